@@ -1,0 +1,185 @@
+// Document routines of the main window: new, open, save and close.
+#include "app/unit1.h"
+
+#include "app/docfile.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/errors.h"
+#include "platform/highlighters.h"
+#include "platform/imagelist.h"
+#include "platform/prompts.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+int FCount = 1;
+
+namespace {
+DocumentTabs *tabs()
+{
+    return Form1->PageControl1;
+}
+
+int resolve(int pageIndex)
+{
+    return pageIndex == -1 ? tabs()->currentIndex() : pageIndex;
+}
+
+void connectEditor(DocumentEditor *editor)
+{
+    QObject::connect(editor, &DocumentEditor::edited, Form1, [editor] {
+        const int index = tabs()->indexOfEditor(editor);
+        if (index >= 0) {
+            tabs()->setTabIcon(index, ImageList1(editor->isModified() ? ImageModified : ImageUnchanged));
+        }
+        if (editor == tabs()->activeEditor()) {
+            UpdateStats();
+        }
+    });
+    QObject::connect(editor, &DocumentEditor::modifiedChanged, Form1, [editor](bool modified) {
+        const int index = tabs()->indexOfEditor(editor);
+        if (index >= 0) {
+            tabs()->setTabIcon(index, ImageList1(modified ? ImageModified : ImageUnchanged));
+        }
+    });
+    QObject::connect(editor, &DocumentEditor::caretMoved, Form1, [editor] {
+        if (editor == tabs()->activeEditor()) {
+            UpdateCursorPos();
+        }
+    });
+}
+
+const QString kSaveFilter = QStringLiteral("HTML Document (*.html *.htm);;PHP (*.php);;CSS (*.css);;All Files (*)");
+}
+
+void NewDocument(const QByteArray &Content, const QString &FileName, const QString &Syntax)
+{
+    // The file is read before the tab exists, so a file that cannot be read leaves no tab behind.
+    auto editor = std::make_unique<DocumentEditor>();
+    QString caption;
+    if (FileName.isEmpty()) {
+        if (!Content.isEmpty()) {
+            editor->loadBytes(withLineEnds(Content, LineEnd::Lf));
+        }
+        caption = QStringLiteral("Untitled-%1").arg(FCount);
+        ++FCount;
+    } else {
+        editor->loadFile(FileName);
+        editor->setFilePath(FileName);
+        caption = QFileInfo(FileName).fileName();
+    }
+    editor->setSyntax(Syntax);
+    DocumentEditor *e = editor.release();
+    connectEditor(e);
+    const int index = tabs()->addTab(e, ImageList1(ImageUnchanged), caption);
+    tabs()->setCurrentIndex(index);
+    UpdateFileName();
+    UpdateSyntax();
+    e->setFocus();
+}
+
+void OpenDocument()
+{
+    const QString name = prompts().openFileName(Form1, FileRequest());
+    if (name.isEmpty()) {
+        return;
+    }
+    NewDocument(QByteArray(), name, QStringLiteral("html"));
+}
+
+bool SaveDocument(int PageIndex, bool SaveAs)
+{
+    const int index = resolve(PageIndex);
+    DocumentEditor *editor = tabs()->editorAt(index);
+    if (!editor) {
+        return false;
+    }
+    bool saved = false;
+    if (editor->filePath().isEmpty() || SaveAs) {
+        FileRequest request;
+        request.filter = kSaveFilter;
+        request.proposedName = tabs()->tabText(index);
+        request.confirmOverwrite = true;
+        const QString name = prompts().saveFileName(Form1, request);
+        if (!name.isEmpty()) {
+            tabs()->setCurrentIndex(index);
+            editor->saveFile(name);
+            editor->setFilePath(name);
+            tabs()->setTabText(index, QFileInfo(name).fileName());
+            saved = true;
+        }
+    } else {
+        editor->saveFile(editor->filePath());
+        saved = true;
+    }
+    if (saved) {
+        editor->setModified(false);
+        tabs()->setTabIcon(index, ImageList1(ImageUnchanged));
+        UpdateStats();
+    }
+    UpdateFileName();
+    UpdateSyntax();
+    return saved;
+}
+
+void SaveAll()
+{
+    const int n = tabs()->count();
+    for (int i = 0; i < n; ++i) {
+        SaveDocument(i, false);
+    }
+}
+
+void CloseDocument(int PageIndex, bool AppClose)
+{
+    const int index = resolve(PageIndex);
+    DocumentEditor *editor = tabs()->editorAt(index);
+    if (!editor) {
+        return;
+    }
+    if (editor->isModified()) {
+        tabs()->setCurrentIndex(index);
+        const QString question = QStringLiteral("Save file \"") + tabs()->tabText(index) + QStringLiteral("\" ?");
+        switch (prompts().askYesNoCancel(QStringLiteral("Vellumark"), question)) {
+        case Answer::Cancel:
+            throw SilentAbort();
+        case Answer::Yes:
+            // A Save dialog cancelled here abandons the close, so no change is lost.
+            if (!SaveDocument(-1, false)) {
+                throw SilentAbort();
+            }
+            break;
+        case Answer::No:
+            break;
+        }
+    }
+    tabs()->removeTab(tabs()->indexOf(editor));
+    editor->hide();
+    // Deleted later: the key that closed the document may still be on its way to this editor.
+    editor->deleteLater();
+    if (!AppClose && tabs()->count() == 0) {
+        NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    }
+}
+
+void CloseAll(bool AppClose)
+{
+    const int n = tabs()->count();
+    for (int i = 0; i < n; ++i) {
+        tabs()->setCurrentIndex(0);
+        CloseDocument(-1, AppClose);
+    }
+}
+
+void UpdateSyntax()
+{
+    DocumentEditor *editor = tabs()->activeEditor();
+    if (!editor || editor->filePath().isEmpty()) {
+        return;
+    }
+    const QString syntax = syntaxForFileName(editor->filePath());
+    if (!syntax.isEmpty()) {
+        editor->setSyntax(syntax);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class DocumentTabs;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolButton;
+class QWidget;
+class TToolPanel;
+
+// The product's name and version, shown in the caption and the About window.
+extern const QString PAD;
+
+// The main window: toolbar, tool panel, document tabs and status bar. Every command of the
+// program starts here; the document routines below reach the window through Form1.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // `arguments` as on the command line: the first parameter after the program names a file
+    // to open in the first tab.
+    explicit TForm1(const QStringList &arguments = QStringList());
+    ~TForm1() override;
+
+    DocumentTabs *PageControl1 = nullptr;
+    QLabel *StatusPanel[3] = {};
+    QWidget *Panel1 = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    TToolPanel *ToolPanel = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+
+    // Opens (when closed) or starts closing (when open) a group of the tool panel.
+    void PanelToggle(QWidget *Panel);
+    // Opens a new replace dialog (the Replace button and Ctrl+R).
+    void ToolButton1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void FormActivate();
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void PageControl1PageChanged();
+    void buildToolBar();
+    void buildNewMenu(QToolButton *newButton);
+    void buildContent();
+    void buildStatusBar();
+    QToolButton *addToolButton(const char *name, const QString &caption, const QString &tip, int image,
+                               void (*handler)());
+};
+
+extern TForm1 *Form1;
+
+// Document routines. A page index of -1 means the active tab.
+void NewDocument(const QByteArray &Content, const QString &FileName, const QString &Syntax);
+void OpenDocument();
+// Returns false when the Save dialog was cancelled (nothing written).
+bool SaveDocument(int PageIndex, bool SaveAs);
+void SaveAll();
+void CloseDocument(int PageIndex, bool AppClose);
+void CloseAll(bool AppClose);
+void UpdateSyntax();
+
+// Status bar, caption and tab images.
+void UpdateFileName();
+void UpdateStats();
+void UpdateCursorPos();
+
+// Preview in the desktop's default application.
+void PreviewDocument();
+void AppExec(const QString &App);
+
+// The untitled counter: the number of the next Untitled-N document.
+extern int FCount;

@@ -1,0 +1,690 @@
+#include "platform/documenteditor.h"
+
+#include "platform/editoraccessible.h"
+#include "platform/files.h"
+#include "platform/highlighters.h"
+#include "platform/keymap.h"
+
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
+
+#include <QKeyEvent>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+using S = QsciScintillaBase;
+constexpr int kTrimMarker = 24; // invisible marker that follows the line last edited
+constexpr int kWordMarkIndicator = 8;
+constexpr unsigned long kEditMask = S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE;
+
+}
+
+QFont DocumentEditor::documentFont()
+{
+    QFont f;
+    f.setFamilies({ QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
+                    QStringLiteral("Liberation Mono"), QStringLiteral("monospace") });
+    f.setPixelSize(13);
+    f.setFixedPitch(true);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+}
+
+namespace {
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+enum MoveMode { Move, Extend, Column };
+}
+
+DocumentEditor::DocumentEditor(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    installEditorAccessibility();
+    configure();
+}
+
+DocumentEditor::~DocumentEditor() = default;
+
+void DocumentEditor::configure()
+{
+    setUtf8(true);
+    const QFont font = documentFont();
+    setFont(font);
+    setMarginsFont(font);
+
+    // Only the keystroke table acts on keys: Scintilla's own map and QScintilla's command set are
+    // emptied so neither binds or claims a key.
+    SendScintilla(SCI_CLEARALLCMDKEYS);
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
+
+    setBraceMatching(SloppyBraceMatch);
+    setEdgeMode(EdgeNone);
+    setEolMode(EolUnix);
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1UL);
+    SendScintilla(SCI_SETMULTIPLESELECTION, 0UL);
+
+    // Gutter: line numbers and a separator line only, sized to the line count.
+    setMarginLineNumbers(0, true);
+    SendScintilla(SCI_SETMARGINTYPEN, 1UL, static_cast<long>(SC_MARGIN_COLOUR));
+    SendScintilla(SCI_SETMARGINBACKN, 1UL, QColor(0xA0, 0xA0, 0xA0));
+    SendScintilla(SCI_SETMARGINMASKN, 1UL, 0L);
+    setMarginWidth(1, 1);
+    setMarginWidth(2, 0);
+    SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kTrimMarker), static_cast<long>(SC_MARK_EMPTY));
+    refitGutter();
+
+    SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(kWordMarkIndicator), static_cast<long>(INDIC_ROUNDBOX));
+    SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(kWordMarkIndicator), QColor(0x40, 0x80, 0xC0));
+
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    SendScintilla(SCI_SETMODEVENTMASK, kEditMask);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+                onModified(position, type, text, length);
+            });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &DocumentEditor::onUpdateUi);
+    connect(this, &QsciScintilla::modificationChanged, this, &DocumentEditor::modifiedChanged);
+}
+
+DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
+    : m_editor(editor)
+{
+    m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+}
+
+DocumentEditor::MuteGuard::~MuteGuard()
+{
+    m_editor->SendScintilla(SCI_SETMODEVENTMASK, kEditMask);
+}
+
+qint64 DocumentEditor::countBreaks(const char *p, qint64 n) const
+{
+    qint64 count = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        count += (p[i] == '\n') | (p[i] == '\r');
+    }
+    return count;
+}
+
+void DocumentEditor::onModified(int position, int type, const char *text, int length)
+{
+    if (type & SC_MOD_BEFOREINSERT) {
+        m_breakBytes += countBreaks(text, length);
+    } else if (type & SC_MOD_BEFOREDELETE) {
+        const char *range = reinterpret_cast<const char *>(
+            SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
+        m_breakBytes -= countBreaks(range, length);
+    } else {
+        return;
+    }
+    m_editPending = true;
+    if (!m_trimming && (type & SC_PERFORMED_USER)) {
+        m_userEdited = true;
+    }
+}
+
+void DocumentEditor::loadBytes(QByteArrayView bytes)
+{
+    {
+        MuteGuard mute(this);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1L));
+        // Leave room after the text so the first keystroke does not move the whole buffer.
+        const qint64 room = std::clamp<qint64>(bytes.size() / 32, 1 << 16, 16 << 20);
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + room));
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.data());
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_SETSAVEPOINT);
+    }
+    m_breakBytes = countBreaks(bytes.data(), bytes.size());
+    m_trimMarker = -1;
+    m_editPending = false;
+    m_userEdited = false;
+    refitGutter();
+}
+
+void DocumentEditor::loadFile(const QString &path)
+{
+    const qint64 size = fileSize(path);
+    CrLfScanner crlf;
+    qint64 breaks = 0;
+    {
+        MuteGuard mute(this);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1L));
+        if (size > 0) {
+            const qint64 room = std::clamp<qint64>(size / 32, 1 << 16, 16 << 20);
+            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+        }
+        try {
+            readFilePieces(path, [&](QByteArrayView piece) {
+                crlf.feed(piece);
+                breaks += countBreaks(piece.data(), piece.size());
+                SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+            });
+        } catch (...) {
+            SendScintilla(SCI_CLEARALL);
+            SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+            throw;
+        }
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+        SendScintilla(SCI_SETSAVEPOINT);
+    }
+    m_breakBytes = breaks;
+    m_trimMarker = -1;
+    m_editPending = false;
+    m_userEdited = false;
+    setLineEnd(crlf.found() ? LineEnd::CrLf : LineEnd::Lf);
+    refitGutter();
+}
+
+void DocumentEditor::saveFile(const QString &path)
+{
+    trimEditedLine();
+    const qint64 n = length();
+    const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    writeFileSafely(path, [&](const std::function<bool(QByteArrayView)> &sink) {
+        writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink);
+    });
+}
+
+qint64 DocumentEditor::length() const
+{
+    return SendScintilla(SCI_GETLENGTH);
+}
+
+QByteArray DocumentEditor::bytesRange(qint64 from, qint64 to) const
+{
+    from = std::clamp<qint64>(from, 0, length());
+    to = std::clamp<qint64>(to, from, length());
+    if (from == to) {
+        return QByteArray();
+    }
+    const char *p = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    return QByteArray(p, to - from);
+}
+
+QByteArray DocumentEditor::bytes() const
+{
+    return bytesRange(0, length());
+}
+
+bool DocumentEditor::hasSelection() const
+{
+    const long n = SendScintilla(SCI_GETSELECTIONS);
+    for (long i = 0; i < n; ++i) {
+        if (SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i))
+            != SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray DocumentEditor::selectedBytes() const
+{
+    const long n = SendScintilla(SCI_GETSELECTIONS);
+    QList<QPair<long, long>> pieces;
+    for (long i = 0; i < n; ++i) {
+        pieces.append({ SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
+                        SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
+    }
+    std::sort(pieces.begin(), pieces.end());
+    const QByteArray eol = m_lineEnd == LineEnd::CrLf ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray out;
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            out += eol;
+        }
+        out += bytesRange(pieces[i].first, pieces[i].second);
+    }
+    return out;
+}
+
+void DocumentEditor::wrapSelection(const QByteArray &startTag, const QByteArray &endTag)
+{
+    auto replaceRange = [this](long from, long to, const QByteArray &text) {
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), to);
+        SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+    };
+    const long pieces = SendScintilla(SCI_GETSELECTIONS);
+    long caret;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    if (pieces > 1 || SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+        // A column selection: its pieces are taken out and put back as one text.
+        const QByteArray kept = selectedBytes();
+        QList<QPair<long, long>> ranges;
+        for (long i = 0; i < pieces; ++i) {
+            ranges.append({ SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
+                            SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
+        }
+        std::sort(ranges.begin(), ranges.end());
+        for (auto it = ranges.crbegin(); it != ranges.crend(); ++it) {
+            replaceRange(it->first, it->second, QByteArray());
+        }
+        const QByteArray text = endTag.isEmpty() ? startTag : startTag + kept + endTag;
+        replaceRange(ranges.first().first, ranges.first().first, text);
+        caret = ranges.first().first + text.size();
+    } else {
+        const long from = SendScintilla(SCI_GETSELECTIONSTART);
+        const long to = SendScintilla(SCI_GETSELECTIONEND);
+        if (from == to) {
+            replaceRange(from, from, startTag + endTag);
+            caret = from + startTag.size() + endTag.size();
+        } else if (endTag.isEmpty()) {
+            replaceRange(from, to, startTag);
+            caret = from + startTag.size();
+        } else {
+            replaceRange(to, to, endTag);
+            replaceRange(from, from, startTag);
+            caret = to + startTag.size() + endTag.size();
+        }
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(SC_SEL_STREAM));
+    SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(caret));
+    SendScintilla(SCI_CHOOSECARETX);
+    settle();
+}
+
+void DocumentEditor::insertAtCaret(const QByteArray &text)
+{
+    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.constData());
+    SendScintilla(SCI_CHOOSECARETX);
+}
+
+void DocumentEditor::setLineEnd(LineEnd lineEnd)
+{
+    m_lineEnd = lineEnd;
+    setEolMode(lineEnd == LineEnd::CrLf ? EolWindows : EolUnix);
+}
+
+void DocumentEditor::setSyntax(const QString &syntax)
+{
+    if (syntax == m_syntax && (m_lexer || syntax.isEmpty())) {
+        return;
+    }
+    m_syntax = syntax;
+    QsciLexer *lexer = createHighlighter(syntax, documentFont(), this);
+    QsciLexer *old = m_lexer;
+    m_lexer = lexer;
+    setLexer(lexer);
+    if (!lexer) {
+        setFont(documentFont());
+    }
+    setMarginsFont(documentFont());
+    SendScintilla(SCI_SETMODEVENTMASK, kEditMask);
+    if (old && old != lexer) {
+        old->deleteLater();
+    }
+    m_gutterDigits = 0;
+    refitGutter();
+}
+
+int DocumentEditor::caretRow() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
+}
+
+int DocumentEditor::caretColumn() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return static_cast<int>(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))) + 1;
+}
+
+qint64 DocumentEditor::statusLines() const
+{
+    const qint64 n = length();
+    if (n == 0) {
+        return 0;
+    }
+    const char last = static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(n - 1)));
+    const qint64 lines = SendScintilla(SCI_GETLINECOUNT);
+    return (last == '\n' || last == '\r') ? lines - 1 : lines;
+}
+
+qint64 DocumentEditor::statusChars() const
+{
+    return length() - m_breakBytes + 2 * statusLines();
+}
+
+void DocumentEditor::refitGutter()
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const int digits = std::max(2, static_cast<int>(QString::number(lines).size()));
+    if (digits == m_gutterDigits) {
+        return;
+    }
+    m_gutterDigits = digits;
+    const QByteArray nines(digits, '9');
+    const long text = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_LINENUMBER), nines.constData());
+    constexpr int kLeftOffset = 5;
+    constexpr int kRightPadding = 4;
+    setMarginWidth(0, static_cast<int>(text) + kLeftOffset + kRightPadding);
+}
+
+void DocumentEditor::settle()
+{
+    const bool userEdited = m_userEdited;
+    m_userEdited = false;
+    followEditedLine(userEdited);
+    if (m_editPending) {
+        m_editPending = false;
+        refitGutter();
+        emit edited();
+    }
+    emit caretMoved();
+}
+
+void DocumentEditor::onUpdateUi(int updated)
+{
+    if (!m_markWord.isEmpty() && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) {
+        refreshWordMarks();
+    }
+    // Edits and caret moves that came from elsewhere than a key or a click (drag and drop, a
+    // tool) are reported here, outside the paint that raised this notification.
+    if (!m_settleQueued && (m_editPending || (updated & SC_UPDATE_SELECTION))) {
+        m_settleQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_settleQueued = false;
+            settle();
+        });
+    }
+}
+
+void DocumentEditor::followEditedLine(bool edited)
+{
+    const long caretLine
+        = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+    if (m_trimMarker >= 0) {
+        const long marked = SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_trimMarker));
+        if (marked < 0) {
+            m_trimMarker = -1;
+        } else if (marked != caretLine) {
+            trimEditedLine();
+        }
+    }
+    if (edited && m_trimMarker < 0) {
+        m_trimMarker = static_cast<int>(
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(caretLine), static_cast<long>(kTrimMarker)));
+    }
+}
+
+void DocumentEditor::trimEditedLine()
+{
+    if (m_trimMarker < 0) {
+        return;
+    }
+    const long line = SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_trimMarker));
+    SendScintilla(SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_trimMarker));
+    m_trimMarker = -1;
+    if (line < 0) {
+        return;
+    }
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    long from = end;
+    while (from > start && isBlank(static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(from - 1))))) {
+        --from;
+    }
+    if (from == end) {
+        return;
+    }
+    m_trimming = true;
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), end);
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
+    m_trimming = false;
+}
+
+void DocumentEditor::afterUserInput()
+{
+    settle();
+}
+
+void DocumentEditor::keyPressEvent(QKeyEvent *e)
+{
+    const int action = actionForKey(e->key(), e->modifiers());
+    if (action >= 0) {
+        runKeyAction(action);
+        e->accept();
+        afterUserInput();
+        return;
+    }
+    // A chord with Ctrl, Alt or Meta that the table does not bind does nothing (Scintilla would
+    // type its letter).
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        e->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+    afterUserInput();
+}
+
+void DocumentEditor::mouseReleaseEvent(QMouseEvent *e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    afterUserInput();
+}
+
+void DocumentEditor::inputMethodEvent(QInputMethodEvent *e)
+{
+    QsciScintilla::inputMethodEvent(e);
+    afterUserInput();
+}
+
+void DocumentEditor::dropEvent(QDropEvent *e)
+{
+    QsciScintilla::dropEvent(e);
+    afterUserInput();
+}
+
+void DocumentEditor::runKeyAction(int action)
+{
+    const long firstVisible = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long pageBottom = std::min(firstVisible + std::max(1L, SendScintilla(SCI_LINESONSCREEN)) - 1,
+                                     SendScintilla(SCI_GETLINECOUNT) - 1);
+    switch (action) {
+    case ActionPageTop:
+        return moveCaretKeepingColumn(static_cast<int>(firstVisible), Move);
+    case ActionPageTopExtend:
+        return moveCaretKeepingColumn(static_cast<int>(firstVisible), Extend);
+    case ActionPageBottom:
+        return moveCaretKeepingColumn(static_cast<int>(pageBottom), Move);
+    case ActionPageBottomExtend:
+        return moveCaretKeepingColumn(static_cast<int>(pageBottom), Extend);
+    case ActionColumnPageTop:
+        return moveCaretKeepingColumn(static_cast<int>(firstVisible), Column);
+    case ActionColumnPageBottom:
+        return moveCaretKeepingColumn(static_cast<int>(pageBottom), Column);
+    case ActionColumnTextStart:
+        return moveCaretTo(0, Column);
+    case ActionColumnTextEnd:
+        return moveCaretTo(length(), Column);
+    case ActionSmartTab:
+        return smartTab();
+    case ActionBlockIndent:
+        return blockIndent(true);
+    case ActionBlockUnindent:
+        return blockIndent(false);
+    case ActionToggleWordMarks:
+        return toggleWordMarks();
+    case ActionNormalSelection:
+        SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(SC_SEL_STREAM));
+        return;
+    case ActionColumnSelection:
+        SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(SC_SEL_RECTANGLE));
+        return;
+    case ActionLineSelection:
+        SendScintilla(SCI_SETSELECTIONMODE, static_cast<unsigned long>(SC_SEL_LINES));
+        return;
+    case ActionMatchingBracket:
+        return goToMatchingBracket();
+    default:
+        SendScintilla(static_cast<unsigned int>(action));
+    }
+}
+
+void DocumentEditor::moveCaretTo(qint64 pos, int mode)
+{
+    const auto p = static_cast<unsigned long>(pos);
+    if (mode == Move) {
+        SendScintilla(SCI_GOTOPOS, p);
+    } else if (mode == Extend) {
+        SendScintilla(SCI_SETCURRENTPOS, p);
+        SendScintilla(SCI_SCROLLCARET);
+    } else {
+        if (!SendScintilla(SCI_SELECTIONISRECTANGLE)) {
+            SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR,
+                          static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+        }
+        SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, p);
+        SendScintilla(SCI_SCROLLCARET);
+    }
+}
+
+void DocumentEditor::moveCaretKeepingColumn(int line, int mode)
+{
+    const long column
+        = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+    moveCaretTo(SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(line), column), mode);
+}
+
+// Tab goes to the next word start of the nearest line above that reaches past the caret's column,
+// filling with blanks; where there is none it types a tab character.
+void DocumentEditor::smartTab()
+{
+    if (hasSelection()) {
+        SendScintilla(SCI_TAB);
+        return;
+    }
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long column = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(caret));
+    for (long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)) - 1; line >= 0; --line) {
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        if (SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(end)) <= column) {
+            continue;
+        }
+        long p = SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(line), column);
+        auto at = [this](long pos) { return static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos))); };
+        while (p < end && !isBlank(at(p))) {
+            ++p;
+        }
+        while (p < end && isBlank(at(p))) {
+            ++p;
+        }
+        if (p < end) {
+            const long target = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(p));
+            insertAtCaret(QByteArray(static_cast<qsizetype>(target - column), ' '));
+            return;
+        }
+        break;
+    }
+    SendScintilla(SCI_TAB);
+}
+
+// Indents or unindents every line the selection touches (the caret's line without one) by two
+// blanks, as one undo step.
+void DocumentEditor::blockIndent(bool indent)
+{
+    constexpr int kBlockIndent = 2;
+    const long from = SendScintilla(SCI_GETSELECTIONSTART);
+    const long to = SendScintilla(SCI_GETSELECTIONEND);
+    const long first = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+    long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(to));
+    if (last > first && SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last)) == to) {
+        --last;
+    }
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (long line = first; line <= last; ++line) {
+        const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), start);
+        if (indent) {
+            SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(kBlockIndent), "  ");
+            continue;
+        }
+        const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        long cut = start;
+        if (cut < end && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(cut)) == '\t') {
+            ++cut;
+        } else {
+            while (cut < end && cut - start < kBlockIndent
+                   && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(cut)) == ' ') {
+                ++cut;
+            }
+        }
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), cut);
+        SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+void DocumentEditor::goToMatchingBracket()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    long match = SendScintilla(SCI_BRACEMATCH, static_cast<unsigned long>(caret), 0L);
+    if (match < 0 && caret > 0) {
+        match = SendScintilla(SCI_BRACEMATCH, static_cast<unsigned long>(caret - 1), 0L);
+    }
+    if (match >= 0) {
+        SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(match));
+        SendScintilla(SCI_CHOOSECARETX);
+    }
+}
+
+// Alt+M marks every whole-word occurrence of the word at the caret, or takes the marks away.
+void DocumentEditor::toggleWordMarks()
+{
+    if (!m_markWord.isEmpty()) {
+        m_markWord.clear();
+    } else {
+        const long caret = SendScintilla(SCI_GETCURRENTPOS);
+        const long from = SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+        const long to = SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(caret), 1L);
+        m_markWord = bytesRange(from, to);
+    }
+    refreshWordMarks();
+}
+
+// Marks are drawn on the visible lines only, so a large document costs no more than a small one.
+void DocumentEditor::refreshWordMarks()
+{
+    SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kWordMarkIndicator));
+    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    const long lastLine = first + SendScintilla(SCI_LINESONSCREEN) + 1;
+    long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
+    to = std::min<long>(to, static_cast<long>(length()));
+    SendScintilla(SCI_INDICATORCLEARRANGE, static_cast<unsigned long>(from), to - from);
+    if (m_markWord.isEmpty()) {
+        return;
+    }
+    const long savedStart = SendScintilla(SCI_GETTARGETSTART);
+    const long savedEnd = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEARCHFLAGS, static_cast<unsigned long>(SCFIND_MATCHCASE | SCFIND_WHOLEWORD));
+    long start = from;
+    while (start < to) {
+        SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), to);
+        const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(m_markWord.size()), m_markWord.constData());
+        if (found < 0) {
+            break;
+        }
+        SendScintilla(SCI_INDICATORFILLRANGE, static_cast<unsigned long>(found), static_cast<long>(m_markWord.size()));
+        start = found + std::max<long>(1, m_markWord.size());
+    }
+    SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(savedStart), savedEnd);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/docfile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QString>
+
+class QsciLexer;
+
+// The editor of one document. The text is bytes: it goes in and out only through Scintilla's
+// length-based messages, so every byte of a loaded line (invalid UTF-8, Latin-1, NUL, a byte-order
+// mark) stays as it was. Shown as UTF-8.
+//
+// Edits never reach QScintilla's own insert/delete notifications (their accessibility hook counts
+// characters from the start of the document on every edit); the editor tracks what it needs from
+// the before-insert/before-delete notifications and reports an edit once it has settled.
+class DocumentEditor : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit DocumentEditor(QWidget *parent = nullptr);
+    ~DocumentEditor() override;
+
+    // Replaces the whole text without an edit: no change event, no undo step, not modified.
+    void loadBytes(QByteArrayView bytes);
+    // Loads a file (see platform/files.h); throws OsError and leaves the editor as it was.
+    void loadFile(const QString &path);
+    // Writes the document to a file in the document file format; throws OsError.
+    void saveFile(const QString &path);
+
+    QByteArray bytes() const;
+    QByteArray bytesRange(qint64 from, qint64 to) const;
+    qint64 length() const;
+    // The selected bytes; pieces of a column selection are joined by the document's line end.
+    QByteArray selectedBytes() const;
+    bool hasSelection() const;
+
+    // Puts StartTag and EndTag around the selection (or at the caret), or replaces the selection
+    // by StartTag when EndTag is empty. One undo step; the caret ends after the inserted text.
+    void wrapSelection(const QByteArray &startTag, const QByteArray &endTag);
+    // Inserts bytes at the caret as one edit; the caret ends after them.
+    void insertAtCaret(const QByteArray &text);
+
+    QString filePath() const { return m_filePath; }
+    void setFilePath(const QString &path) { m_filePath = path; }
+    LineEnd lineEnd() const { return m_lineEnd; }
+    void setLineEnd(LineEnd lineEnd);
+    // The colouring of a syntax kind ("html", "css", "php"; anything else: none).
+    void setSyntax(const QString &syntax);
+    QString syntax() const { return m_syntax; }
+    // Courier New 13 px, or the nearest fixed-pitch font present.
+    static QFont documentFont();
+
+    // Status figures: the caret's 1-based line and screen column; the text's length with CR LF
+    // after every line; the number of lines (a line end at the very end adds no line).
+    int caretRow() const;
+    int caretColumn() const;
+    qint64 statusChars() const;
+    qint64 statusLines() const;
+
+    // Runs the given action of the keystroke table (see platform/keymap.h).
+    void runKeyAction(int action);
+
+    // Reports edits made through raw messages: call after such a change.
+    void settle();
+    // Removes trailing blanks from the line last edited (saving calls it).
+    void trimEditedLine();
+
+    // Mutes Scintilla's modification notifications for bulk changes.
+    class MuteGuard {
+    public:
+        explicit MuteGuard(DocumentEditor *editor);
+        ~MuteGuard();
+
+    private:
+        DocumentEditor *m_editor;
+    };
+
+Q_SIGNALS:
+    // The change event: raised once after each edit, never for a load.
+    void edited();
+    // The caret may have moved (after a key, a click or any repaint that moved it).
+    void caretMoved();
+    void modifiedChanged(bool modified);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    void configure();
+    void onModified(int position, int type, const char *text, int length);
+    void onUpdateUi(int updated);
+    void afterUserInput();
+    void refitGutter();
+    void followEditedLine(bool edited);
+    void refreshWordMarks();
+    void toggleWordMarks();
+    void smartTab();
+    void blockIndent(bool indent);
+    void moveCaretKeepingColumn(int line, int mode);
+    void moveCaretTo(qint64 pos, int mode);
+    void goToMatchingBracket();
+    qint64 countBreaks(const char *p, qint64 n) const;
+
+    QString m_filePath;
+    LineEnd m_lineEnd = LineEnd::Lf;
+    qint64 m_breakBytes = 0; // CR and LF bytes in the text
+    bool m_editPending = false;
+    bool m_userEdited = false;
+    bool m_settleQueued = false;
+    bool m_trimming = false;
+    int m_trimMarker = -1; // marker handle on the line last edited
+    int m_gutterDigits = 0;
+    QByteArray m_markWord;
+    QsciLexer *m_lexer = nullptr;
+    QString m_syntax;
+};
