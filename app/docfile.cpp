@@ -34,7 +34,8 @@ void CrLfScanner::feed(QByteArrayView piece)
     m_lastWasCr = piece.back() == '\r';
 }
 
-namespace {
+namespace
+{
 // Finds the next CR or LF from p; returns end when there is none.
 const char *nextBreak(const char *p, const char *end)
 {
@@ -71,8 +72,8 @@ QByteArrayView breakBytes(LineEnd lineEnd)
 }
 }
 
-bool writeFileBytes(QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink,
-                    qsizetype pieceSize)
+bool writeFileBytes(
+    QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink, qsizetype pieceSize)
 {
     const QByteArrayView eol = breakBytes(lineEnd);
     QByteArray piece;

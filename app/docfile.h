@@ -16,7 +16,8 @@ enum class LineEnd { Lf, CrLf };
 bool hasCrLf(QByteArrayView text);
 
 // Detects CR LF across the pieces of a text read in parts.
-class CrLfScanner {
+class CrLfScanner
+{
 public:
     void feed(QByteArrayView piece);
     bool found() const { return m_found; }
@@ -32,7 +33,7 @@ QByteArray toFileBytes(QByteArrayView text, LineEnd lineEnd);
 // The same, handed out in pieces of at most about `pieceSize` bytes, so a large document is
 // written without a whole second copy in memory. Stops early when `sink` returns false.
 bool writeFileBytes(QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink,
-                    qsizetype pieceSize = 1 << 20);
+    qsizetype pieceSize = 1 << 20);
 
 // Converts every line break of a text (CR LF, LF or lone CR) to `lineEnd`; a final line break
 // stays. Used for text put into a document, whose breaks follow the document's own kind.

@@ -1,7 +1,6 @@
 // Document routines of the main window: new, open, save and close.
-#include "app/unit1.h"
-
 #include "app/docfile.h"
+#include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -15,7 +14,8 @@
 
 int FCount = 1;
 
-namespace {
+namespace
+{
 DocumentTabs *tabs()
 {
     return Form1->PageControl1;

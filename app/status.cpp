@@ -1,13 +1,13 @@
 // Status bar, caption and application title of the main window.
 #include "app/unit1.h"
-
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 
 #include <QApplication>
 #include <QLabel>
 
-namespace {
+namespace
+{
 DocumentEditor *activeEditor()
 {
     return Form1 && Form1->PageControl1 ? Form1->PageControl1->activeEditor() : nullptr;

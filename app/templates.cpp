@@ -1,6 +1,7 @@
 #include "app/templates.h"
 
-namespace {
+namespace
+{
 QByteArray skeleton(bool xhtml, const char *publicId, const char *systemId)
 {
     QByteArray t = xhtml ? QByteArray("<!DOCTYPE html PUBLIC \"") : QByteArray("<!DOCTYPE HTML PUBLIC \"");
@@ -24,18 +25,18 @@ const QList<DocumentTemplate> &documentTemplates()
 {
     static const QList<DocumentTemplate> list = {
         { QStringLiteral("HTML 4.01 Transitional"),
-          skeleton(false, "-//W3C//DTD HTML 4.01 Transitional//EN", "http://www.w3.org/TR/html4/loose.dtd") },
+            skeleton(false, "-//W3C//DTD HTML 4.01 Transitional//EN", "http://www.w3.org/TR/html4/loose.dtd") },
         { QStringLiteral("HTML 4.01 Strict"),
-          skeleton(false, "-//W3C//DTD HTML 4.01//EN", "http://www.w3.org/TR/html4/strict.dtd") },
+            skeleton(false, "-//W3C//DTD HTML 4.01//EN", "http://www.w3.org/TR/html4/strict.dtd") },
         { QStringLiteral("XHTML 1.0 Transitional"),
-          skeleton(true, "-//W3C//DTD XHTML 1.0 Transitional//EN",
-                   "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd") },
+            skeleton(true, "-//W3C//DTD XHTML 1.0 Transitional//EN",
+                "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd") },
         { QStringLiteral("XHTML 1.0 Strict"),
-          skeleton(true, "-//W3C//DTD XHTML 1.0 Strict//EN", "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd") },
+            skeleton(true, "-//W3C//DTD XHTML 1.0 Strict//EN", "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd") },
         { QStringLiteral("XHTML 1.0 Mobile"),
-          skeleton(true, "-//WAPFORUM//DTD XHTML Mobile 1.0//EN", "http://www.wapforum.org/DTD/xhtml-mobile10.dtd") },
+            skeleton(true, "-//WAPFORUM//DTD XHTML Mobile 1.0//EN", "http://www.wapforum.org/DTD/xhtml-mobile10.dtd") },
         { QStringLiteral("XHTML 1.1"),
-          skeleton(true, "-//W3C//DTD XHTML 1.1//EN", "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd") },
+            skeleton(true, "-//W3C//DTD XHTML 1.1//EN", "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd") },
     };
     return list;
 }

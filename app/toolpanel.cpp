@@ -9,6 +9,4 @@ TToolPanel::TToolPanel(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void TToolPanel::PanelToggle(QWidget *)
-{
-}
+void TToolPanel::PanelToggle(QWidget *) { }

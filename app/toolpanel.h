@@ -3,7 +3,8 @@
 #include <QScrollArea>
 
 // The tool panel at the left of the main window: the accordion of the five tool groups.
-class TToolPanel : public QScrollArea {
+class TToolPanel : public QScrollArea
+{
     Q_OBJECT
 
 public:

@@ -21,7 +21,8 @@
 const QString PAD = QStringLiteral("Vellumark 1.0.13");
 TForm1 *Form1 = nullptr;
 
-namespace {
+namespace
+{
 void runOnActiveEditor(int message)
 {
     runCommand([message] {
@@ -58,8 +59,8 @@ TForm1::~TForm1()
     }
 }
 
-QToolButton *TForm1::addToolButton(const char *name, const QString &caption, const QString &tip, int image,
-                                   void (*handler)())
+QToolButton *TForm1::addToolButton(
+    const char *name, const QString &caption, const QString &tip, int image, void (*handler)())
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
@@ -88,14 +89,14 @@ void TForm1::buildToolBar()
     addToolBar(Qt::TopToolBarArea, bar);
 
     QToolButton *newButton = addToolButton("ToolButton7", QStringLiteral("New"), QString(), ImageNew,
-                                           [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
+        [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
     buildNewMenu(newButton);
     bar->addSeparator();
     addToolButton("ToolButton11", QStringLiteral("Open"), QStringLiteral("Open (CTRL + O)"), ImageOpen, OpenDocument);
     addToolButton("ToolButton6", QStringLiteral("Close All"), QString(), ImageCloseAll, [] { CloseAll(false); });
     bar->addSeparator();
     addToolButton("ToolButton8", QStringLiteral("Save"), QStringLiteral("Save (CTRL + S)"), ImageSave,
-                  [] { SaveDocument(-1, false); });
+        [] { SaveDocument(-1, false); });
     addToolButton("ToolButton9", QStringLiteral("Save As"), QString(), ImageSaveAs, [] { SaveDocument(-1, true); });
     addToolButton("ToolButton10", QStringLiteral("Save All"), QString(), ImageSaveAll, SaveAll);
     bar->addSeparator();
@@ -103,20 +104,18 @@ void TForm1::buildToolBar()
     addToolButton("ToolButton16", QString(), QStringLiteral("Cut (CTRL + X)"), ImageCut, nullptr);
     addToolButton("ToolButton17", QString(), QStringLiteral("Copy (CTRL + C)"), ImageCopy, nullptr);
     addToolButton("ToolButton18", QString(), QStringLiteral("Paste (CTRL + V)"), ImagePaste, nullptr);
-    const std::pair<const char *, int> editing[] = { { "ToolButton19", QsciScintillaBase::SCI_SELECTALL },
-                                                     { "ToolButton16", QsciScintillaBase::SCI_CUT },
-                                                     { "ToolButton17", QsciScintillaBase::SCI_COPY },
-                                                     { "ToolButton18", QsciScintillaBase::SCI_PASTE } };
+    const std::pair<const char *, int> editing[]
+        = { { "ToolButton19", QsciScintillaBase::SCI_SELECTALL }, { "ToolButton16", QsciScintillaBase::SCI_CUT },
+              { "ToolButton17", QsciScintillaBase::SCI_COPY }, { "ToolButton18", QsciScintillaBase::SCI_PASTE } };
     for (const auto &[name, message] : editing) {
         const int m = message;
-        connect(findChild<QToolButton *>(QLatin1String(name)), &QToolButton::clicked, this,
-                [m] { runOnActiveEditor(m); });
+        connect(
+            findChild<QToolButton *>(QLatin1String(name)), &QToolButton::clicked, this, [m] { runOnActiveEditor(m); });
     }
     QToolButton *replace
         = addToolButton("ToolButton1", QString(), QStringLiteral("Replace (CTRL + R)"), ImageReplace, nullptr);
     connect(replace, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-    addToolButton("ToolButton20", QString(), QStringLiteral("Preview in Default Application"), ImagePreview,
-                  nullptr);
+    addToolButton("ToolButton20", QString(), QStringLiteral("Preview in Default Application"), ImagePreview, nullptr);
     bar->addSeparator();
     addToolButton("ToolButton14", QString(), QStringLiteral("About"), ImageAbout, nullptr);
 }
@@ -133,26 +132,26 @@ void TForm1::buildNewMenu(QToolButton *newButton)
     };
     // The Ctrl+N beside "Empty File" is shown only: the key itself is handled by the window.
     QAction *empty = add(PopupMenu1, "MenuItem29", QStringLiteral("Empty File\tCtrl+N"),
-                         [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
+        [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
     empty->setIcon(ImageList1(ImageNew));
     QMenu *html = PopupMenu1->addMenu(ImageList1(ImageHtml), QStringLiteral("HTML"));
     html->setObjectName(QStringLiteral("MenuItem28"));
     html->menuAction()->setObjectName(QStringLiteral("MenuItem28Action"));
-    add(html, "MenuItem30", QStringLiteral("Default"), [] {
-        NewDocument(templateText(QStringLiteral("XHTML 1.0 Transitional")), QString(), QStringLiteral("html"));
-    });
+    add(html, "MenuItem30", QStringLiteral("Default"),
+        [] { NewDocument(templateText(QStringLiteral("XHTML 1.0 Transitional")), QString(), QStringLiteral("html")); });
     html->addSeparator()->setObjectName(QStringLiteral("MenuItem31"));
     const char *names[] = { "MenuItem32", "MenuItem33", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37" };
     for (int i = 0; i < documentTemplates().size(); ++i) {
         const QString name = documentTemplates().at(i).name;
         QAction *action = html->addAction(name);
         action->setObjectName(QLatin1String(names[i]));
-        connect(action, &QAction::triggered, this, [name] {
-            runCommand([name] { NewDocument(templateText(name), QString(), QStringLiteral("html")); });
-        });
+        connect(action, &QAction::triggered, this,
+            [name] { runCommand([name] { NewDocument(templateText(name), QString(), QStringLiteral("html")); }); });
     }
-    add(PopupMenu1, "MenuItem8", QStringLiteral("CSS"), [] { NewDocument(QByteArray(), QString(), QStringLiteral("css")); });
-    add(PopupMenu1, "MenuItem9", QStringLiteral("PHP"), [] { NewDocument(QByteArray(), QString(), QStringLiteral("php")); });
+    add(PopupMenu1, "MenuItem8", QStringLiteral("CSS"),
+        [] { NewDocument(QByteArray(), QString(), QStringLiteral("css")); });
+    add(PopupMenu1, "MenuItem9", QStringLiteral("PHP"),
+        [] { NewDocument(QByteArray(), QString(), QStringLiteral("php")); });
     newButton->setMenu(PopupMenu1);
     newButton->setPopupMode(QToolButton::MenuButtonPopup);
 }
@@ -223,8 +222,7 @@ void TForm1::FormCreate(const QStringList &arguments)
     PanelToggle(nullptr);
     FCount = 1;
     const QString file = arguments.value(1);
-    if (!file.isEmpty()
-        && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
+    if (!file.isEmpty() && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
         return;
     }
     // No file, or one that could not be read (its error has been shown): start with Untitled-1.
@@ -236,9 +234,7 @@ void TForm1::PanelToggle(QWidget *Panel)
     ToolPanel->PanelToggle(Panel);
 }
 
-void TForm1::ToolButton1Click()
-{
-}
+void TForm1::ToolButton1Click() { }
 
 void TForm1::FormActivate()
 {

@@ -18,7 +18,8 @@ extern const QString PAD;
 
 // The main window: toolbar, tool panel, document tabs and status bar. Every command of the
 // program starts here; the document routines below reach the window through Form1.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow
+{
     Q_OBJECT
 
 public:
@@ -53,8 +54,8 @@ private:
     void buildNewMenu(QToolButton *newButton);
     void buildContent();
     void buildStatusBar();
-    QToolButton *addToolButton(const char *name, const QString &caption, const QString &tip, int image,
-                               void (*handler)());
+    QToolButton *addToolButton(
+        const char *name, const QString &caption, const QString &tip, int image, void (*handler)());
 };
 
 extern TForm1 *Form1;

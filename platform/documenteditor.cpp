@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace
+{
 using S = QsciScintillaBase;
 constexpr int kTrimMarker = 24; // invisible marker that follows the line last edited
 constexpr int kWordMarkIndicator = 8;
@@ -26,14 +27,15 @@ QFont DocumentEditor::documentFont()
 {
     QFont f;
     f.setFamilies({ QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
-                    QStringLiteral("Liberation Mono"), QStringLiteral("monospace") });
+        QStringLiteral("Liberation Mono"), QStringLiteral("monospace") });
     f.setPixelSize(13);
     f.setFixedPitch(true);
     f.setStyleHint(QFont::TypeWriter);
     return f;
 }
 
-namespace {
+namespace
+{
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -88,9 +90,9 @@ void DocumentEditor::configure()
 
     SendScintilla(SCI_SETMODEVENTMASK, kEditMask);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
-                onModified(position, type, text, length);
-            });
+        [this](int position, int type, const char *text, int length, int, int, int, int, int, int) {
+            onModified(position, type, text, length);
+        });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &DocumentEditor::onUpdateUi);
     connect(this, &QsciScintilla::modificationChanged, this, &DocumentEditor::modifiedChanged);
 }
@@ -241,7 +243,7 @@ QByteArray DocumentEditor::selectedBytes() const
     QList<QPair<long, long>> pieces;
     for (long i = 0; i < n; ++i) {
         pieces.append({ SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
-                        SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
+            SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
     }
     std::sort(pieces.begin(), pieces.end());
     const QByteArray eol = m_lineEnd == LineEnd::CrLf ? QByteArray("\r\n") : QByteArray("\n");
@@ -270,7 +272,7 @@ void DocumentEditor::wrapSelection(const QByteArray &startTag, const QByteArray 
         QList<QPair<long, long>> ranges;
         for (long i = 0; i < pieces; ++i) {
             ranges.append({ SendScintilla(SCI_GETSELECTIONNSTART, static_cast<unsigned long>(i)),
-                            SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
+                SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
         }
         std::sort(ranges.begin(), ranges.end());
         for (auto it = ranges.crbegin(); it != ranges.crend(); ++it) {
@@ -439,7 +441,8 @@ void DocumentEditor::trimEditedLine()
     const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
     long from = end;
-    while (from > start && isBlank(static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(from - 1))))) {
+    while (from > start
+        && isBlank(static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(from - 1))))) {
         --from;
     }
     if (from == end) {
@@ -495,9 +498,10 @@ void DocumentEditor::dropEvent(QDropEvent *e)
 
 void DocumentEditor::runKeyAction(int action)
 {
-    const long firstVisible = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
-    const long pageBottom = std::min(firstVisible + std::max(1L, SendScintilla(SCI_LINESONSCREEN)) - 1,
-                                     SendScintilla(SCI_GETLINECOUNT) - 1);
+    const long firstVisible
+        = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long pageBottom = std::min(
+        firstVisible + std::max(1L, SendScintilla(SCI_LINESONSCREEN)) - 1, SendScintilla(SCI_GETLINECOUNT) - 1);
     switch (action) {
     case ActionPageTop:
         return moveCaretKeepingColumn(static_cast<int>(firstVisible), Move);
@@ -549,8 +553,8 @@ void DocumentEditor::moveCaretTo(qint64 pos, int mode)
         SendScintilla(SCI_SCROLLCARET);
     } else {
         if (!SendScintilla(SCI_SELECTIONISRECTANGLE)) {
-            SendScintilla(SCI_SETRECTANGULARSELECTIONANCHOR,
-                          static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+            SendScintilla(
+                SCI_SETRECTANGULARSELECTIONANCHOR, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
         }
         SendScintilla(SCI_SETRECTANGULARSELECTIONCARET, p);
         SendScintilla(SCI_SCROLLCARET);
@@ -559,8 +563,7 @@ void DocumentEditor::moveCaretTo(qint64 pos, int mode)
 
 void DocumentEditor::moveCaretKeepingColumn(int line, int mode)
 {
-    const long column
-        = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+    const long column = SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
     moveCaretTo(SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(line), column), mode);
 }
 
@@ -580,7 +583,9 @@ void DocumentEditor::smartTab()
             continue;
         }
         long p = SendScintilla(SCI_FINDCOLUMN, static_cast<unsigned long>(line), column);
-        auto at = [this](long pos) { return static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos))); };
+        auto at = [this](long pos) {
+            return static_cast<char>(SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(pos)));
+        };
         while (p < end && !isBlank(at(p))) {
             ++p;
         }
@@ -623,7 +628,7 @@ void DocumentEditor::blockIndent(bool indent)
             ++cut;
         } else {
             while (cut < end && cut - start < kBlockIndent
-                   && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(cut)) == ' ') {
+                && SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(cut)) == ' ') {
                 ++cut;
             }
         }
@@ -664,7 +669,8 @@ void DocumentEditor::toggleWordMarks()
 void DocumentEditor::refreshWordMarks()
 {
     SendScintilla(SCI_SETINDICATORCURRENT, static_cast<unsigned long>(kWordMarkIndicator));
-    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
+    const long first
+        = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(SendScintilla(SCI_GETFIRSTVISIBLELINE)));
     const long from = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
     const long lastLine = first + SendScintilla(SCI_LINESONSCREEN) + 1;
     long to = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
@@ -679,7 +685,8 @@ void DocumentEditor::refreshWordMarks()
     long start = from;
     while (start < to) {
         SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(start), to);
-        const long found = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(m_markWord.size()), m_markWord.constData());
+        const long found
+            = SendScintilla(SCI_SEARCHINTARGET, static_cast<uintptr_t>(m_markWord.size()), m_markWord.constData());
         if (found < 0) {
             break;
         }

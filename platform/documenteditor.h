@@ -16,7 +16,8 @@ class QsciLexer;
 // Edits never reach QScintilla's own insert/delete notifications (their accessibility hook counts
 // characters from the start of the document on every edit); the editor tracks what it needs from
 // the before-insert/before-delete notifications and reports an edit once it has settled.
-class DocumentEditor : public QsciScintilla {
+class DocumentEditor : public QsciScintilla
+{
     Q_OBJECT
 
 public:
@@ -69,7 +70,8 @@ public:
     void trimEditedLine();
 
     // Mutes Scintilla's modification notifications for bulk changes.
-    class MuteGuard {
+    class MuteGuard
+    {
     public:
         explicit MuteGuard(DocumentEditor *editor);
         ~MuteGuard();

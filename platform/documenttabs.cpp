@@ -2,7 +2,8 @@
 
 #include "platform/documenteditor.h"
 
-namespace {
+namespace
+{
 DocumentTabs *g_current = nullptr;
 }
 

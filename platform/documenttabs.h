@@ -6,7 +6,8 @@ class DocumentEditor;
 
 // The tab control of the main window: one page per document, each page being the document's
 // editor. Whoever needs the active document asks the current tab control for it.
-class DocumentTabs : public QTabWidget {
+class DocumentTabs : public QTabWidget
+{
     Q_OBJECT
 
 public:

@@ -4,7 +4,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
-namespace {
+namespace
+{
 // Qt asks factories for the most-derived class name first and tries the newest factory first;
 // QScintilla's answers only for its base class name, so this one is asked before it.
 QAccessibleInterface *editorAccessible(const QString &, QObject *object)

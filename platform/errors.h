@@ -7,14 +7,16 @@
 
 // Thrown when the user cancels a prompt: it ends the running command, and the command runner
 // discards it without a message.
-class SilentAbort : public std::exception {
+class SilentAbort : public std::exception
+{
 public:
     const char *what() const noexcept override { return "silent abort"; }
 };
 
 // A failed file or process operation, carrying the message the user sees (with the operating
 // system's reason in it).
-class OsError : public std::exception {
+class OsError : public std::exception
+{
 public:
     explicit OsError(QString message);
     const QString &message() const { return m_message; }

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 QString failure(const char *what, const QString &path, const QString &reason)
 {
     return QString::fromUtf8(what) + QStringLiteral(" \"") + path + QStringLiteral("\": ") + reason;
@@ -43,8 +44,8 @@ qint64 fileSize(const QString &path)
     return info.exists() ? info.size() : -1;
 }
 
-void writeFileSafely(const QString &path,
-                     const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce)
+void writeFileSafely(
+    const QString &path, const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce)
 {
     if (QFileInfo(path).isDir()) {
         throw OsError(failure("Cannot save file", path, QStringLiteral("Is a directory")));

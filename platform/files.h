@@ -7,8 +7,7 @@
 
 // Reads a whole file in pieces of about `pieceSize` bytes, handing each to `piece`.
 // Throws OsError with the operating system's reason when the file cannot be read.
-void readFilePieces(const QString &path, const std::function<void(QByteArrayView)> &piece,
-                    qint64 pieceSize = 4 << 20);
+void readFilePieces(const QString &path, const std::function<void(QByteArrayView)> &piece, qint64 pieceSize = 4 << 20);
 
 // The file's size in bytes, or -1 when it cannot be told.
 qint64 fileSize(const QString &path);
@@ -17,5 +16,5 @@ qint64 fileSize(const QString &path);
 // old file (keeping its permissions) only once it is complete. `produce` is given a sink to hand
 // the bytes to in order. Throws OsError with the operating system's reason; the old file is then
 // left as it was.
-void writeFileSafely(const QString &path,
-                     const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce);
+void writeFileSafely(
+    const QString &path, const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce);

@@ -6,7 +6,8 @@
 #include <QFileInfo>
 #include <QFont>
 
-namespace {
+namespace
+{
 void setColour(QsciLexer *lexer, const char *rgb, std::initializer_list<int> styles)
 {
     for (int style : styles) {
@@ -76,7 +77,7 @@ QString syntaxForFileName(const QString &fileName)
     }
     const QString ext = name.mid(dot).toLower();
     static const QStringList html = { QStringLiteral(".html"), QStringLiteral(".htm"), QStringLiteral(".shtm"),
-                                      QStringLiteral(".shtml"), QStringLiteral(".xhtm") };
+        QStringLiteral(".shtml"), QStringLiteral(".xhtm") };
     static const QStringList php = { QStringLiteral(".php"), QStringLiteral(".php3"), QStringLiteral(".phtml") };
     if (html.contains(ext)) {
         return QStringLiteral("html");

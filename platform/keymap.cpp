@@ -2,7 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
-namespace {
+namespace
+{
 using S = QsciScintillaBase;
 constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;

@@ -5,7 +5,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 Prompts *g_prompts = nullptr;
 
 QWidget *dialogParent()
@@ -27,8 +28,8 @@ void setPrompts(Prompts *p)
 
 Answer QtPrompts::askYesNoCancel(const QString &caption, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    dialogParent());
+    QMessageBox box(
+        QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -58,7 +59,8 @@ QString QtPrompts::openFileName(QWidget *parent, const FileRequest &request)
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (request.pictures) {
         dialog.setMimeTypeFilters({});
-        dialog.setNameFilter(QFileDialog::tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.webp *.ico);;All Files (*)"));
+        dialog.setNameFilter(
+            QFileDialog::tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.webp *.ico);;All Files (*)"));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();

@@ -21,7 +21,8 @@ struct FileRequest {
 };
 
 // Every question the program puts to the user, behind one interface so tests can answer them.
-class Prompts {
+class Prompts
+{
 public:
     virtual ~Prompts() = default;
     // Yes/No/Cancel question with the question icon, Yes the default; Escape answers Cancel.
@@ -39,7 +40,8 @@ Prompts &prompts();
 void setPrompts(Prompts *p);
 
 // Real message boxes and file dialogs.
-class QtPrompts : public Prompts {
+class QtPrompts : public Prompts
+{
 public:
     Answer askYesNoCancel(const QString &caption, const QString &text) override;
     void showError(const QString &text) override;
@@ -51,7 +53,8 @@ public:
 
 // A scripted double for tests: answers come from queues, every prompt is recorded.
 // An unexpected prompt (empty queue) is recorded in `unexpected` and answered with Cancel.
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public Prompts
+{
 public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
