@@ -9,7 +9,8 @@ static QByteArray B(const char *s, qsizetype n)
     return QByteArray(s, n);
 }
 
-class TestDocFile : public QObject {
+class TestDocFile : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -34,15 +35,15 @@ void TestDocFile::writing_data()
     QTest::newRow("missing final line end is added") << QByteArray("a\nb") << false << QByteArray("a\nb\n");
     QTest::newRow("missing final line end, CR LF kind") << QByteArray("a\r\nb") << true << QByteArray("a\r\nb\r\n");
     QTest::newRow("lone CR splits a line, written as LF") << QByteArray("a\rb\r") << false << QByteArray("a\nb\n");
-    QTest::newRow("mixed ends follow the CR LF met") << QByteArray("a\nb\r\nc\rd") << true
-                                                    << QByteArray("a\r\nb\r\nc\r\nd\r\n");
+    QTest::newRow("mixed ends follow the CR LF met")
+        << QByteArray("a\nb\r\nc\rd") << true << QByteArray("a\r\nb\r\nc\r\nd\r\n");
     QTest::newRow("empty lines kept") << QByteArray("\n\n\nx\n") << false << QByteArray("\n\n\nx\n");
     QTest::newRow("CR LF split over CR CR LF") << QByteArray("a\r\r\nb") << true << QByteArray("a\r\n\r\nb\r\n");
     QTest::newRow("NUL bytes kept") << B("a\0b\nc\0", 6) << false << B("a\0b\nc\0\n", 7);
-    QTest::newRow("invalid UTF-8 and Latin-1 kept") << QByteArray("\xff\xfe\xc3(\xe9t\xe9\n") << false
-                                                    << QByteArray("\xff\xfe\xc3(\xe9t\xe9\n");
-    QTest::newRow("byte-order mark stays in the first line") << QByteArray("\xef\xbb\xbfhi\r\n") << true
-                                                             << QByteArray("\xef\xbb\xbfhi\r\n");
+    QTest::newRow("invalid UTF-8 and Latin-1 kept")
+        << QByteArray("\xff\xfe\xc3(\xe9t\xe9\n") << false << QByteArray("\xff\xfe\xc3(\xe9t\xe9\n");
+    QTest::newRow("byte-order mark stays in the first line")
+        << QByteArray("\xef\xbb\xbfhi\r\n") << true << QByteArray("\xef\xbb\xbfhi\r\n");
     const QByteArray longLine(1 << 20, 'x');
     QTest::newRow("1 MB line") << longLine + "\nshort" << false << longLine + "\nshort\n";
 }
@@ -116,8 +117,8 @@ void TestDocFile::lineEndsOfInsertedText()
 void TestDocFile::templates()
 {
     const QStringList names = { QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML 4.01 Strict"),
-                                QStringLiteral("XHTML 1.0 Transitional"), QStringLiteral("XHTML 1.0 Strict"),
-                                QStringLiteral("XHTML 1.0 Mobile"), QStringLiteral("XHTML 1.1") };
+        QStringLiteral("XHTML 1.0 Transitional"), QStringLiteral("XHTML 1.0 Strict"),
+        QStringLiteral("XHTML 1.0 Mobile"), QStringLiteral("XHTML 1.1") };
     QCOMPARE(documentTemplates().size(), names.size());
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(documentTemplates().at(i).name, names.at(i));
@@ -129,8 +130,8 @@ void TestDocFile::templates()
         QCOMPARE(lines.at(3), QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r"));
         QCOMPARE(lines.at(6), QByteArray("\r"));
         const bool xhtml = names.at(i).startsWith(QLatin1String("XHTML"));
-        QCOMPARE(lines.at(1), xhtml ? QByteArray("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r")
-                                    : QByteArray("<html>\r"));
+        QCOMPARE(lines.at(1),
+            xhtml ? QByteArray("<html xmlns=\"http://www.w3.org/1999/xhtml\">\r") : QByteArray("<html>\r"));
     }
     QVERIFY(templateText(QStringLiteral("HTML 4.01 Strict"))
                 .startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" "
