@@ -56,7 +56,10 @@ const QString kSaveFilter = QStringLiteral("HTML Document (*.html *.htm);;PHP (*
 void NewDocument(const QByteArray &Content, const QString &FileName, const QString &Syntax)
 {
     // The file is read before the tab exists, so a file that cannot be read leaves no tab behind.
+    // The colouring is chosen first: a colouring set on a loaded text styles all of it at once.
     auto editor = std::make_unique<DocumentEditor>();
+    const QString byName = FileName.isEmpty() ? QString() : syntaxForFileName(FileName);
+    editor->setSyntax(byName.isEmpty() ? Syntax : byName);
     QString caption;
     if (FileName.isEmpty()) {
         if (!Content.isEmpty()) {
@@ -69,7 +72,6 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
         editor->setFilePath(FileName);
         caption = QFileInfo(FileName).fileName();
     }
-    editor->setSyntax(Syntax);
     DocumentEditor *e = editor.release();
     connectEditor(e);
     const int index = tabs()->addTab(e, ImageList1(ImageUnchanged), caption);

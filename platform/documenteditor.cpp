@@ -17,7 +17,6 @@
 namespace
 {
 using S = QsciScintillaBase;
-constexpr int kTrimMarker = 24; // invisible marker that follows the line last edited
 constexpr int kWordMarkIndicator = 8;
 constexpr unsigned long kEditMask = S::SC_MOD_BEFOREINSERT | S::SC_MOD_BEFOREDELETE;
 
@@ -79,7 +78,6 @@ void DocumentEditor::configure()
     SendScintilla(SCI_SETMARGINMASKN, 1UL, 0L);
     setMarginWidth(1, 1);
     setMarginWidth(2, 0);
-    SendScintilla(SCI_MARKERDEFINE, static_cast<unsigned long>(kTrimMarker), static_cast<long>(SC_MARK_EMPTY));
     refitGutter();
 
     SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(kWordMarkIndicator), static_cast<long>(INDIC_ROUNDBOX));
@@ -100,7 +98,9 @@ void DocumentEditor::configure()
 DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
     : m_editor(editor)
 {
-    m_editor->flushPendingInsert();
+    m_editor->flushPending();
+    // Changes made while muted are not followed: forget the line to trim rather than trim a wrong one.
+    m_editor->m_trimLine = -1;
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
@@ -118,8 +118,15 @@ qint64 DocumentEditor::countBreaks(const char *p, qint64 n) const
     return count;
 }
 
-void DocumentEditor::flushPendingInsert() const
+void DocumentEditor::flushPending() const
 {
+    if (m_pendingLine >= 0) {
+        const long added = SendScintilla(SCI_GETLINECOUNT) - m_pendingLineCount;
+        if (m_trimLine > m_pendingLine) {
+            m_trimLine = std::max(m_pendingLine, m_trimLine + added);
+        }
+        m_pendingLine = -1;
+    }
     if (m_pendingInsertPos < 0) {
         return;
     }
@@ -131,7 +138,12 @@ void DocumentEditor::flushPendingInsert() const
 
 void DocumentEditor::onModified(int position, int type, const char *, int length)
 {
-    flushPendingInsert();
+    flushPending();
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) {
+        return;
+    }
+    m_pendingLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    m_pendingLineCount = SendScintilla(SCI_GETLINECOUNT);
     if (type & SC_MOD_BEFOREINSERT) {
         m_pendingInsertPos = position;
         m_pendingInsertLength = length;
@@ -165,7 +177,7 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
     }
     m_breakBytes = countBreaks(bytes.data(), bytes.size());
     m_pendingInsertPos = -1;
-    m_trimMarker = -1;
+    m_trimLine = -1;
     m_editPending = false;
     m_userEdited = false;
     refitGutter();
@@ -202,7 +214,7 @@ void DocumentEditor::loadFile(const QString &path)
     }
     m_breakBytes = breaks;
     m_pendingInsertPos = -1;
-    m_trimMarker = -1;
+    m_trimLine = -1;
     m_editPending = false;
     m_userEdited = false;
     setLineEnd(crlf.found() ? LineEnd::CrLf : LineEnd::Lf);
@@ -378,7 +390,7 @@ qint64 DocumentEditor::statusLines() const
 
 qint64 DocumentEditor::statusChars() const
 {
-    flushPendingInsert();
+    flushPending();
     return length() - m_breakBytes + 2 * statusLines();
 }
 
@@ -399,7 +411,7 @@ void DocumentEditor::refitGutter()
 
 void DocumentEditor::settle()
 {
-    flushPendingInsert();
+    flushPending();
     const bool userEdited = m_userEdited;
     m_userEdited = false;
     followEditedLine(userEdited);
@@ -431,29 +443,19 @@ void DocumentEditor::followEditedLine(bool edited)
 {
     const long caretLine
         = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
-    if (m_trimMarker >= 0) {
-        const long marked = SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_trimMarker));
-        if (marked < 0) {
-            m_trimMarker = -1;
-        } else if (marked != caretLine) {
-            trimEditedLine();
-        }
+    if (m_trimLine >= 0 && m_trimLine != caretLine) {
+        trimEditedLine();
     }
-    if (edited && m_trimMarker < 0) {
-        m_trimMarker = static_cast<int>(
-            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(caretLine), static_cast<long>(kTrimMarker)));
+    if (edited) {
+        m_trimLine = caretLine;
     }
 }
 
 void DocumentEditor::trimEditedLine()
 {
-    if (m_trimMarker < 0) {
-        return;
-    }
-    const long line = SendScintilla(SCI_MARKERLINEFROMHANDLE, static_cast<unsigned long>(m_trimMarker));
-    SendScintilla(SCI_MARKERDELETEHANDLE, static_cast<unsigned long>(m_trimMarker));
-    m_trimMarker = -1;
-    if (line < 0) {
+    const long line = m_trimLine;
+    m_trimLine = -1;
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT)) {
         return;
     }
     const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
@@ -470,6 +472,7 @@ void DocumentEditor::trimEditedLine()
     SendScintilla(SCI_SETTARGETRANGE, static_cast<unsigned long>(from), end);
     SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
     m_trimming = false;
+    flushPending();
 }
 
 void DocumentEditor::afterUserInput()

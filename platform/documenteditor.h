@@ -108,7 +108,7 @@ private:
     void moveCaretTo(qint64 pos, int mode);
     void goToMatchingBracket();
     qint64 countBreaks(const char *p, qint64 n) const;
-    void flushPendingInsert() const;
+    void flushPending() const;
 
     QString m_filePath;
     LineEnd m_lineEnd = LineEnd::Lf;
@@ -117,11 +117,15 @@ private:
     mutable qint64 m_breakBytes = 0;
     mutable qint64 m_pendingInsertPos = -1;
     mutable qint64 m_pendingInsertLength = 0;
+    // The line last edited, whose trailing blanks go when the caret leaves it; kept in step with
+    // lines added or removed above it (line of the pending change, line count before it).
+    mutable long m_trimLine = -1;
+    mutable long m_pendingLine = -1;
+    mutable long m_pendingLineCount = 0;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;
     bool m_trimming = false;
-    int m_trimMarker = -1; // marker handle on the line last edited
     int m_gutterDigits = 0;
     QByteArray m_markWord;
     QsciLexer *m_lexer = nullptr;

@@ -1,0 +1,285 @@
+// Editor benchmarks, run by hand against the corpus of gen-corpus.py:
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_editor all CORPUSDIR
+//
+// prints, each measured in a process of its own: opening the 100 MB file against the bare
+// component's best raw load, peak memory, the keystroke's own work in the middle of 100 MB against
+// a 1 KB document, key-to-repaint latency, start-up against a bare editor window, and saving
+// against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
+// startup, startup-bare, save FILE.
+#include "app/unit1.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+using S = QsciScintillaBase;
+
+namespace
+{
+double peakMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        }
+    }
+    return -1;
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+int openRaw(const QString &file)
+{
+    QsciScintilla editor;
+    const double base = peakMb();
+    QElapsedTimer t;
+    t.start();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return 1;
+    }
+    const QByteArray bytes = f.readAll();
+    editor.SendScintilla(S::SCI_SETMODEVENTMASK, 0UL);
+    editor.SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
+    editor.SendScintilla(S::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+    editor.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    editor.SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+    std::printf("open-raw ms=%.0f peak_mb=%.0f base_mb=%.0f\n", ms(t), peakMb(), base);
+    return 0;
+}
+
+int openOurs(const QString &file)
+{
+    TForm1 window({ QStringLiteral("bench") });
+    const double base = peakMb();
+    QElapsedTimer t;
+    t.start();
+    NewDocument(QByteArray(), file, QStringLiteral("html"));
+    std::printf("open ms=%.0f peak_mb=%.0f base_mb=%.0f\n", ms(t), peakMb(), base);
+    return 0;
+}
+
+DocumentEditor *openInWindow(TForm1 &window, const QString &file)
+{
+    window.resize(1600, 1000);
+    window.show();
+    if (file != QLatin1String("-")) {
+        NewDocument(QByteArray(), file, QStringLiteral("html"));
+    } else {
+        NewDocument(QByteArray("<p>lorem ipsum dolor sit amet</p>\n").repeated(30), QString(), QStringLiteral("html"));
+    }
+    DocumentEditor *editor = window.PageControl1->activeEditor();
+    QCoreApplication::processEvents();
+    editor->SendScintilla(S::SCI_GOTOLINE, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETLINECOUNT) / 2));
+    editor->viewport()->repaint();
+    return editor;
+}
+
+// A key as the window system delivers it: press and release.
+void pressKey(QWidget *target, Qt::Key key = Qt::Key_Z)
+{
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("z");
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}
+
+int typing(const QString &file, int keys)
+{
+    TForm1 window({ QStringLiteral("bench") });
+    DocumentEditor *editor = openInWindow(window, file);
+    pressKey(editor); // the first edit far away moves Scintilla's gap once
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < keys; ++i) {
+        pressKey(editor, i % 60 == 59 ? Qt::Key_Return : Qt::Key_Z);
+    }
+    std::printf("typing ms=%.1f per_key_us=%.2f\n", ms(t), ms(t) * 1000 / keys);
+    return 0;
+}
+
+int latency(const QString &file, int keys)
+{
+    TForm1 window({ QStringLiteral("bench") });
+    DocumentEditor *editor = openInWindow(window, file);
+    QElapsedTimer first;
+    first.start();
+    pressKey(editor);
+    editor->viewport()->repaint();
+    const double firstMs = ms(first);
+    QList<double> times;
+    for (int i = 0; i < keys; ++i) {
+        QElapsedTimer t;
+        t.start();
+        pressKey(editor);
+        editor->viewport()->repaint();
+        times << ms(t);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("latency first_ms=%.1f median_ms=%.2f p90_ms=%.2f max_ms=%.2f\n", firstMs, times.at(keys / 2),
+        times.at(keys * 9 / 10), times.last());
+    return 0;
+}
+
+// Shows a window and quits at the first paint of its editor.
+int startup(bool bare)
+{
+    QWidget *editorView = nullptr;
+    std::unique_ptr<QWidget> window;
+    if (bare) {
+        auto *editor = new QsciScintilla;
+        editorView = editor->viewport();
+        window.reset(editor);
+    } else {
+        auto *form = new TForm1({ QStringLiteral("bench") });
+        editorView = form->PageControl1->activeEditor()->viewport();
+        window.reset(form);
+    }
+    struct PaintWatch : QObject {
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+            return false;
+        }
+    } watch;
+    editorView->installEventFilter(&watch);
+    window->resize(1000, 554);
+    window->show();
+    return QApplication::exec();
+}
+
+int save(const QString &file)
+{
+    TForm1 window({ QStringLiteral("bench") });
+    NewDocument(QByteArray(), file, QStringLiteral("html"));
+    QTemporaryDir dir;
+    QElapsedTimer copy;
+    copy.start();
+    QFile::copy(file, dir.filePath(QStringLiteral("copy.html")));
+    const double copyMs = ms(copy);
+    QElapsedTimer t;
+    t.start();
+    window.PageControl1->activeEditor()->saveFile(dir.filePath(QStringLiteral("saved.html")));
+    const double saveMs = ms(t);
+    std::printf("save ms=%.0f copy_ms=%.0f ratio=%.2f\n", saveMs, copyMs, saveMs / copyMs);
+    return 0;
+}
+
+// Runs one mode in a fresh process and returns its output line (or the wall time for start-up).
+QString child(const QStringList &args, double *wallMs = nullptr)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), args);
+    p.waitForFinished(-1);
+    if (wallMs) {
+        *wallMs = ms(t);
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+double field(const QString &line, const QString &name)
+{
+    const auto m = QRegularExpression(name + QStringLiteral("=([0-9.]+)")).match(line);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+int all(const QString &dir)
+{
+    const QString big = dir + QStringLiteral("/page-100mb.html");
+    const double size = QFileInfo(big).size() / (1024.0 * 1024.0);
+    QList<double> raw, ours, peak;
+    for (int i = 0; i < 3; ++i) {
+        const QString r = child({ QStringLiteral("open-raw"), big });
+        const QString o = child({ QStringLiteral("open"), big });
+        raw << field(r, QStringLiteral("ms"));
+        ours << field(o, QStringLiteral("ms"));
+        peak << field(o, QStringLiteral("peak_mb"));
+        std::printf("  %s\n  %s\n", qPrintable(r), qPrintable(o));
+    }
+    std::sort(raw.begin(), raw.end());
+    std::sort(ours.begin(), ours.end());
+    std::printf("open 100 MB: ours %.0f ms, bare raw best %.0f ms, ratio %.2f (goal <= 1.3); peak %.0f MB = %.2fx "
+                "the file (goal <= 3)\n",
+        ours.first(), raw.first(), ours.first() / raw.first(), peak.first(), peak.first() / size);
+
+    const QString t100 = child({ QStringLiteral("typing"), big });
+    const QString t1k = child({ QStringLiteral("typing"), QStringLiteral("-") });
+    std::printf("typing 10,000 keys (a line break every 60): middle of 100 MB %.1f ms, 1 KB %.1f ms, ratio %.2f (goal "
+                "<= 1.5)\n",
+        field(t100, QStringLiteral("ms")), field(t1k, QStringLiteral("ms")),
+        field(t100, QStringLiteral("ms")) / field(t1k, QStringLiteral("ms")));
+    std::printf("key to repaint, middle of 100 MB: %s (goal: median <= 16 ms)\n",
+        qPrintable(child({ QStringLiteral("latency"), big })));
+
+    QList<double> bare, mine;
+    for (int i = 0; i < 5; ++i) {
+        double b = 0, m = 0;
+        child({ QStringLiteral("startup-bare") }, &b);
+        child({ QStringLiteral("startup") }, &m);
+        bare << b;
+        mine << m;
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(mine.begin(), mine.end());
+    std::printf("start-up to a painted window (median of 5): ours %.0f ms, bare %.0f ms, ratio %.2f (goal <= 1.5)\n",
+        mine.at(2), bare.at(2), mine.at(2) / bare.at(2));
+    std::printf("saving 100 MB: %s (goal: ratio <= 2)\n", qPrintable(child({ QStringLiteral("save"), big })));
+    return 0;
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    const QString mode = args.value(1);
+    const QString arg = args.value(2);
+    if (mode == QLatin1String("open-raw")) {
+        return openRaw(arg);
+    }
+    if (mode == QLatin1String("open")) {
+        return openOurs(arg);
+    }
+    if (mode == QLatin1String("typing")) {
+        return typing(arg, args.value(3, QStringLiteral("10000")).toInt());
+    }
+    if (mode == QLatin1String("latency")) {
+        return latency(arg, args.value(3, QStringLiteral("200")).toInt());
+    }
+    if (mode == QLatin1String("startup") || mode == QLatin1String("startup-bare")) {
+        return startup(mode == QLatin1String("startup-bare"));
+    }
+    if (mode == QLatin1String("save")) {
+        return save(arg);
+    }
+    if (mode == QLatin1String("all")) {
+        return all(arg);
+    }
+    std::fprintf(stderr, "usage: bench_editor all CORPUSDIR | open-raw|open|typing|latency|save FILE | startup\n");
+    return 2;
+}
