@@ -100,6 +100,7 @@ void DocumentEditor::configure()
 DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
     : m_editor(editor)
 {
+    m_editor->countInserted();
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
@@ -117,10 +118,24 @@ qint64 DocumentEditor::countBreaks(const char *p, qint64 n) const
     return count;
 }
 
-void DocumentEditor::onModified(int position, int type, const char *text, int length)
+// QScintilla hands over no text with the before-insert notification, so the inserted bytes are
+// counted once they are in place: at the next notification or when the figures are read.
+void DocumentEditor::countInserted() const
 {
+    if (m_insertedLength > 0) {
+        const char *inserted = reinterpret_cast<const char *>(SendScintilla(
+            SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_insertedAt), static_cast<long>(m_insertedLength)));
+        m_breakBytes += countBreaks(inserted, m_insertedLength);
+        m_insertedLength = 0;
+    }
+}
+
+void DocumentEditor::onModified(int position, int type, const char *, int length)
+{
+    countInserted();
     if (type & SC_MOD_BEFOREINSERT) {
-        m_breakBytes += countBreaks(text, length);
+        m_insertedAt = position;
+        m_insertedLength = length;
     } else if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -150,6 +165,7 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
         SendScintilla(SCI_SETSAVEPOINT);
     }
     m_breakBytes = countBreaks(bytes.data(), bytes.size());
+    m_insertedLength = 0;
     m_trimMarker = -1;
     m_editPending = false;
     m_userEdited = false;
@@ -186,6 +202,7 @@ void DocumentEditor::loadFile(const QString &path)
         SendScintilla(SCI_SETSAVEPOINT);
     }
     m_breakBytes = breaks;
+    m_insertedLength = 0;
     m_trimMarker = -1;
     m_editPending = false;
     m_userEdited = false;
@@ -362,6 +379,7 @@ qint64 DocumentEditor::statusLines() const
 
 qint64 DocumentEditor::statusChars() const
 {
+    countInserted();
     return length() - m_breakBytes + 2 * statusLines();
 }
 

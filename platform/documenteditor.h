@@ -112,10 +112,14 @@ private:
     void moveCaretTo(qint64 pos, int mode);
     void goToMatchingBracket();
     qint64 countBreaks(const char *p, qint64 n) const;
+    void countInserted() const;
 
     QString m_filePath;
     LineEnd m_lineEnd = LineEnd::Lf;
-    qint64 m_breakBytes = 0; // CR and LF bytes in the text
+    mutable qint64 m_breakBytes = 0; // CR and LF bytes in the text
+    // The last insertion, whose CR and LF bytes are not counted yet.
+    mutable qint64 m_insertedAt = 0;
+    mutable qint64 m_insertedLength = 0;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;

@@ -1,11 +1,17 @@
 #include "platform/windowlook.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+
+QIcon resourceIcon(const QString &resource)
+{
+    return QFile::exists(resource) ? QIcon(resource) : QIcon();
+}
 
 QLabel *createPicture(QWidget *parent, const QString &objectName, const QString &resource, QSize size)
 {
@@ -13,7 +19,7 @@ QLabel *createPicture(QWidget *parent, const QString &objectName, const QString 
     label->setObjectName(objectName);
     label->setFixedSize(size);
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(QIcon(resource).pixmap(size));
+    label->setPixmap(resourceIcon(resource).pixmap(size));
     return label;
 }
 

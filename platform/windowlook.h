@@ -5,8 +5,12 @@
 #include <QString>
 
 class QFrame;
+class QIcon;
 class QLabel;
 class QWidget;
+
+// A picture from the program's resources; an empty icon while the picture is missing.
+QIcon resourceIcon(const QString &resource);
 
 // A picture from the program's resources, drawn at `size`; a picture that is missing leaves the
 // label empty.

@@ -78,11 +78,11 @@ TfReplace::TfReplace(QWidget *parent)
 
     bok = place<QPushButton>(this, "bok", { 61, 150, 177, 26 });
     bok->setText(QStringLiteral("Replace All"));
-    bok->setIcon(QIcon(QStringLiteral(":/glyphs/ok.svg")));
+    bok->setIcon(resourceIcon(QStringLiteral(":/glyphs/ok.svg")));
     bok->setDefault(true);
     bcancel = place<QPushButton>(this, "bcancel", { 249, 150, 85, 26 });
     bcancel->setText(QStringLiteral(" Cancel"));
-    bcancel->setIcon(QIcon(QStringLiteral(":/glyphs/cancel.svg")));
+    bcancel->setIcon(resourceIcon(QStringLiteral(":/glyphs/cancel.svg")));
     for (QPushButton *b : { bok, bcancel }) {
         b->setIconSize(QSize(16, 16));
     }
