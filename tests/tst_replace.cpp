@@ -41,6 +41,7 @@ private Q_SLOTS:
     void tabOrderAndWindow();
     void scope_data();
     void scope();
+    void selectedColumnBlock();
     void bytesMatchedLiterally_data();
     void bytesMatchedLiterally();
     void enterReplacesAgainFromTheCaret();
@@ -246,6 +247,23 @@ void TestReplace::scope()
     QVERIFY(d->isVisible());
 }
 
+// A column selection limits the run to its pieces on each line.
+void TestReplace::selectedColumnBlock()
+{
+    load("foo foo\nfoo foo\n", 0, 0);
+    editor()->SendScintilla(S::SCI_SETRECTANGULARSELECTIONANCHOR, 0UL);
+    editor()->SendScintilla(S::SCI_SETRECTANGULARSELECTIONCARET, 11UL);
+    QCOMPARE(editor()->SendScintilla(S::SCI_GETSELECTIONS), 2L);
+    TfReplace *d = openDialog();
+    QVERIFY(d);
+    d->Edit1->setText(QStringLiteral("foo"));
+    d->Edit5->setText(QStringLiteral("X"));
+    d->CheckBox2->setChecked(true);
+    QTest::mouseClick(d->bok, Qt::LeftButton);
+    QCOMPARE(editor()->bytes(), QByteArray("X foo\nX foo\n"));
+    QCOMPARE(m_prompts->infos, QStringList(QStringLiteral("Replace Text|2 occurrenses were replaced.")));
+}
+
 void TestReplace::bytesMatchedLiterally_data()
 {
     QTest::addColumn<bool>("matchCase");
@@ -404,6 +422,8 @@ void TestReplace::statusAfterLineBreaksChange_data()
         << QByteArray("x\ny\nx\ny\n") << false << 1 << 3 << QStringLiteral("Y") << QByteArray("xY\nxY\n");
     QTest::newRow("blanks become breaks")
         << QByteArray("a b c") << false << 1 << 2 << QStringLiteral("\n") << QByteArray("a\nb\nc");
+    QTest::newRow("blanks become breaks of the document's kind")
+        << QByteArray("a b\r\n") << true << 1 << 2 << QStringLiteral("\n") << QByteArray("a\r\nb\r\n");
     QTest::newRow("lone CR breaks removed")
         << QByteArray("a\rb\rc") << false << 1 << 2 << QString() << QByteArray("abc");
 }

@@ -1,5 +1,6 @@
 #include "app/replace/frmreplace.h"
 
+#include "app/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -158,7 +159,10 @@ void TfReplace::bokClick()
         options.setFlag(ReplaceOption::MatchCase, CheckBox1->isChecked());
         options.setFlag(ReplaceOption::SelectedOnly, CheckBox2->isChecked());
         options.setFlag(ReplaceOption::Backwards, RadioButton1->isChecked());
-        const qint64 count = replaceAll(editor, searchBytes(), Edit5->text().toUtf8(), options);
+        // Line breaks typed into the replacement become the document's own kind, as for every
+        // text a tool puts into a document; the search text is matched as it stands.
+        const QByteArray replacement = withLineEnds(Edit5->text().toUtf8(), editor->lineEnd());
+        const qint64 count = replaceAll(editor, searchBytes(), replacement, options);
         prompts().showInfo(windowTitle(), QString::number(count) + QStringLiteral(" occurrenses were replaced."));
     });
 }
