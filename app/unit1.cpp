@@ -1,5 +1,7 @@
 #include "app/unit1.h"
 
+#include "app/about/unit2.h"
+#include "app/replace/frmreplace.h"
 #include "app/templates.h"
 #include "app/toolpanel.h"
 #include "platform/documenteditor.h"
@@ -115,9 +117,10 @@ void TForm1::buildToolBar()
     QToolButton *replace
         = addToolButton("ToolButton1", QString(), QStringLiteral("Replace (CTRL + R)"), ImageReplace, nullptr);
     connect(replace, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-    addToolButton("ToolButton20", QString(), QStringLiteral("Preview in Default Application"), ImagePreview, nullptr);
+    addToolButton(
+        "ToolButton20", QString(), QStringLiteral("Preview in Default Application"), ImagePreview, PreviewDocument);
     bar->addSeparator();
-    addToolButton("ToolButton14", QString(), QStringLiteral("About"), ImageAbout, nullptr);
+    addToolButton("ToolButton14", QString(), QStringLiteral("About"), ImageAbout, [] { (new TForm2())->show(); });
 }
 
 void TForm1::buildNewMenu(QToolButton *newButton)
@@ -234,7 +237,10 @@ void TForm1::PanelToggle(QWidget *Panel)
     ToolPanel->PanelToggle(Panel);
 }
 
-void TForm1::ToolButton1Click() { }
+void TForm1::ToolButton1Click()
+{
+    runCommand([] { (new TfReplace())->show(); });
+}
 
 void TForm1::FormActivate()
 {

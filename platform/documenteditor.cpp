@@ -423,6 +423,12 @@ void DocumentEditor::settle()
     emit caretMoved();
 }
 
+void DocumentEditor::noteBulkEdit(qint64 breakBytesDelta)
+{
+    m_breakBytes += breakBytesDelta;
+    m_editPending = true;
+}
+
 void DocumentEditor::onUpdateUi(int updated)
 {
     if (!m_markWord.isEmpty() && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) {

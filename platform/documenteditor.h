@@ -66,6 +66,10 @@ public:
 
     // Reports edits made through raw messages: call after such a change.
     void settle();
+    // Accounts for an edit made while notifications were muted (see MuteGuard), which the editor
+    // could not follow: `breakBytesDelta` is the change in the number of CR and LF bytes. The next
+    // settle() reports the edit.
+    void noteBulkEdit(qint64 breakBytesDelta);
     // Removes trailing blanks from the line last edited (saving calls it).
     void trimEditedLine();
 

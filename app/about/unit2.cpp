@@ -1,0 +1,151 @@
+#include "app/about/unit2.h"
+
+#include "app/unit1.h"
+#include "platform/errors.h"
+#include "platform/windowlook.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kWebAddress = QStringLiteral("http://vellumark.example.org/");
+const QString kMailAddress = QStringLiteral("vellumark@example.org");
+const QColor kTextColour(0x45, 0x45, 0x45);
+const QColor kLinkColour(0x50, 0x58, 0x7C);
+
+QString licenceText()
+{
+    QFile file(QStringLiteral(":/licence/LGPL-3"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+}
+
+TForm2::TForm2(QWidget *parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("About Vellumark"));
+    ownByApplication(this);
+    setFont(windowFont());
+    setFixedSize(339, 271);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, kTextColour);
+    setPalette(palette);
+    createPictureStrip(this, QStringLiteral("Image3"));
+
+    auto *bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel1"));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(61, 9, 91, 92);
+    createPicture(this, QStringLiteral("Image1"), QStringLiteral(":/about/picture.svg"), QSize(90, 90))->move(61, 10);
+    createPicture(this, QStringLiteral("Image2"), QStringLiteral(":/icons/vellumark.svg"), QSize(16, 16))
+        ->move(304, 10);
+
+    Label5 = addLabel("Label5", QStringLiteral("Vellumark"), { 166, 12 });
+    QFont bold = Label5->font();
+    bold.setBold(true);
+    Label5->setFont(bold);
+    addLabel("Label2", QStringLiteral("Programmed by the Vellumark developers"), { 166, 31 });
+    addLabel("Label3", QStringLiteral("Web:"), { 166, 61 });
+    Label4 = addLabel("Label4", kWebAddress, { 202, 61 });
+    addLabel("Label7", QStringLiteral("Email:"), { 166, 83 });
+    Label8 = addLabel("Label8", kMailAddress, { 202, 83 });
+    for (QLabel *link : { Label4, Label8 }) {
+        QFont underlined = link->font();
+        underlined.setUnderline(true);
+        link->setFont(underlined);
+        QPalette linkPalette = link->palette();
+        linkPalette.setColor(QPalette::WindowText, kLinkColour);
+        link->setPalette(linkPalette);
+        link->setCursor(Qt::PointingHandCursor);
+        link->adjustSize();
+        link->installEventFilter(this);
+    }
+
+    auto *panel3 = new QFrame(this);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel3->setGeometry(60, 112, 263, 143);
+    auto *layout = new QVBoxLayout(panel3);
+    layout->setContentsMargins(1, 1, 1, 1);
+    Memo1 = new QPlainTextEdit(panel3);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+    Memo1->setPlainText(licenceText());
+    layout->addWidget(Memo1);
+    FormCreate();
+}
+
+TForm2::~TForm2() = default;
+
+QLabel *TForm2::addLabel(const char *name, const QString &text, QPoint at)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QLatin1String(name));
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+void TForm2::FormCreate()
+{
+    Label5->setText(PAD);
+    Label5->adjustSize();
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        centreOnScreen(this);
+    }
+}
+
+// Escape closes the window only while the window itself has the focus: after a click into the
+// licence text the key belongs to the text box.
+void TForm2::FormKeyDown(QKeyEvent *event)
+{
+    QWidget *focus = focusWidget();
+    if (event->key() == Qt::Key_Escape && (!focus || focus == this)) {
+        close();
+        return;
+    }
+    event->ignore();
+}
+
+void TForm2::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == Label4) {
+            Label4Click();
+        } else if (watched == Label8) {
+            Label8Click();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm2::Label4Click()
+{
+    runCommand([] { AppExec(kWebAddress); });
+}
+
+void TForm2::Label8Click()
+{
+    runCommand([] { AppExec(QStringLiteral("mailto:") + kMailAddress); });
+}

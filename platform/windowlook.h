@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+class QFrame;
+class QIcon;
+class QLabel;
+class QWidget;
+
+// A picture from the program's resources; an empty icon while the picture is missing.
+QIcon resourceIcon(const QString &resource);
+
+// A picture from the program's resources, drawn at `size`; a picture that is missing leaves the
+// label empty.
+QLabel *createPicture(QWidget *parent, const QString &objectName, const QString &resource, QSize size);
+
+// The white strip along the left edge of the secondary windows (48 pixels wide, the window's full
+// height, a lowered bevel), showing the product's name set vertically: `Panel1` holding the picture.
+QFrame *createPictureStrip(QWidget *window, const QString &pictureName);
+
+// Tahoma with a character height of 11 pixels, or the nearest sans-serif font present.
+QFont windowFont();
+
+// Makes a window one of the program's secondary windows: owned by the application (the end of the
+// program releases it, and it does not keep the program running once the main window has closed).
+void ownByApplication(QWidget *window);
+
+// Places a window centred on the screen it opens on.
+void centreOnScreen(QWidget *window);

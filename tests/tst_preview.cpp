@@ -1,0 +1,338 @@
+// Preview in the default application and the About window. A stand-in for the desktop's opener,
+// early on the PATH, writes down every argument it is given.
+#include "app/about/unit2.h"
+#include "app/unit1.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+template <size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QList<TForm2 *> visibleAboutWindows()
+{
+    QList<TForm2 *> found;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *about = qobject_cast<TForm2 *>(w); about && about->isVisible()) {
+            found << about;
+        }
+    }
+    return found;
+}
+}
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void savedDocumentOpensFromItsFile_data();
+    void savedDocumentOpensFromItsFile();
+    void untitledDocumentGoesThroughACopy();
+    void plantedNameIsRefused_data();
+    void plantedNameIsRefused();
+    void openerThatCannotStart();
+    void aboutWindows();
+    void aboutEscape();
+    void aboutLinks_data();
+    void aboutLinks();
+
+private:
+    DocumentEditor *editor() const { return m_window->PageControl1->activeEditor(); }
+    void click(const char *button);
+    // The arguments of every start of the opener, in order.
+    QList<QStringList> openerCalls() const;
+    QString copyPath(const QString &caption) const { return m_temp.path() + QLatin1Char('/') + caption; }
+
+    QTemporaryDir m_bin;
+    QTemporaryDir m_temp; // the temporary folder the program sees
+    QTemporaryDir m_files; // documents and files that must stay untouched
+    QString m_log;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TForm1> m_window;
+};
+
+void TestPreview::initTestCase()
+{
+    QVERIFY(m_bin.isValid() && m_temp.isValid() && m_files.isValid());
+    m_log = m_bin.filePath(QStringLiteral("calls.log"));
+    const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
+    writeAll(opener,
+        "#!/bin/sh\n"
+        "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '\\t%s' \"$a\"; done; printf '\\n'; } >> \"$OPENER_LOG\"\n");
+    QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
+    qputenv("OPENER_LOG", QFile::encodeName(m_log));
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+}
+
+void TestPreview::init()
+{
+    QFile::remove(m_log);
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestPreview::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TForm2 *>(w)) {
+            delete w;
+        }
+    }
+    m_window.reset();
+    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char('\n'))));
+    m_prompts.reset();
+    for (const QFileInfo &entry :
+        QDir(m_temp.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                            : QFile::remove(entry.filePath());
+    }
+}
+
+void TestPreview::click(const char *button)
+{
+    auto *b = m_window->findChild<QToolButton *>(QLatin1String(button));
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+QList<QStringList> TestPreview::openerCalls() const
+{
+    QList<QStringList> calls;
+    const QString log = QString::fromUtf8(readAll(m_log));
+    if (log == QStringLiteral("(missing)")) {
+        return calls;
+    }
+    for (const QString &line : log.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QStringList fields = line.split(QLatin1Char('\t'));
+        const int count = fields.takeFirst().toInt();
+        calls << (count == fields.size() ? fields : QStringList(QStringLiteral("argument count %1").arg(count)));
+    }
+    return calls;
+}
+
+void TestPreview::savedDocumentOpensFromItsFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain name") << QStringLiteral("page.php");
+    QTest::newRow("blanks and shell characters") << QStringLiteral("my page $HOME;'x'.html");
+}
+
+// The file is opened as last saved: changes not yet saved stay out, and no copy is written.
+void TestPreview::savedDocumentOpensFromItsFile()
+{
+    QFETCH(QString, name);
+    const QString path = m_files.filePath(name);
+    writeAll(path, "<p>saved</p>\n");
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("unsaved"));
+    QVERIFY(editor()->isModified());
+    click("ToolButton20");
+    QCOMPARE(openerCalls(), QList<QStringList>({ { path } }));
+    QCOMPARE(readAll(path), QByteArray("<p>saved</p>\n"));
+    QVERIFY(QDir(m_temp.path()).isEmpty());
+    QVERIFY(m_prompts->errors.isEmpty());
+}
+
+void TestPreview::untitledDocumentGoesThroughACopy()
+{
+    const QString copy = copyPath(QStringLiteral("Untitled-1.html"));
+    editor()->loadBytes(bytes("<p>\377\0</p>\nend"));
+    editor()->setLineEnd(LineEnd::CrLf);
+    click("ToolButton20");
+    QCOMPARE(openerCalls(), QList<QStringList>({ { copy } }));
+    QCOMPARE(readAll(copy), bytes("<p>\377\0</p>\r\nend\r\n"));
+
+    // A second preview replaces the copy, shorter text and other line ends included.
+    editor()->loadBytes("x\ny");
+    editor()->setLineEnd(LineEnd::Lf);
+    click("ToolButton20");
+    QCOMPARE(openerCalls(), QList<QStringList>({ { copy }, { copy } }));
+    QCOMPARE(readAll(copy), QByteArray("x\ny\n"));
+
+    // An untitled style sheet is copied to an .html name as well.
+    m_window->PopupMenu1->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
+    click("ToolButton20");
+    QCOMPARE(openerCalls().last(), QStringList(copyPath(QStringLiteral("Untitled-2.html"))));
+    QVERIFY(m_prompts->errors.isEmpty());
+}
+
+void TestPreview::plantedNameIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("symbolic link to a file of ours") << QStringLiteral("link") << QStringLiteral("symbolic link");
+    QTest::newRow("symbolic link to nothing yet") << QStringLiteral("dangling") << QStringLiteral("symbolic link");
+    QTest::newRow("hard link to a file of ours") << QStringLiteral("hardlink") << QStringLiteral("hard links");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("not a plain file");
+    QTest::newRow("named pipe") << QStringLiteral("pipe") << QStringLiteral("not a plain file");
+    QTest::newRow("another user's file") << QStringLiteral("foreign") << QStringLiteral("another user");
+}
+
+// Anyone may create names in the temporary folder: a name planted at the copy's place must not
+// send the document's text anywhere, and nothing is started.
+void TestPreview::plantedNameIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString copy = copyPath(QStringLiteral("Untitled-1.html"));
+    const QString victim = m_files.filePath(QStringLiteral("victim-") + kind);
+    const QByteArray name = QFile::encodeName(copy);
+    if (kind != QStringLiteral("dangling")) {
+        writeAll(victim, "precious\n");
+    }
+    if (kind == QStringLiteral("link") || kind == QStringLiteral("dangling")) {
+        QVERIFY(QFile::link(victim, copy));
+    } else if (kind == QStringLiteral("hardlink")) {
+        QCOMPARE(::link(QFile::encodeName(victim).constData(), name.constData()), 0);
+    } else if (kind == QStringLiteral("folder")) {
+        QVERIFY(QDir().mkdir(copy));
+    } else if (kind == QStringLiteral("pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else {
+        if (::geteuid() != 0) {
+            QSKIP("only root can give a file to another user");
+        }
+        writeAll(copy, "theirs\n");
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    }
+    editor()->loadBytes("secret text");
+    click("ToolButton20");
+    QCOMPARE(m_prompts->errors.size(), 1);
+    QVERIFY2(m_prompts->errors.first().contains(copy) && m_prompts->errors.first().contains(reason),
+        qPrintable(m_prompts->errors.first()));
+    QVERIFY(openerCalls().isEmpty());
+    if (kind == QStringLiteral("dangling")) {
+        QVERIFY(!QFile::exists(victim));
+    } else {
+        QCOMPARE(readAll(victim), QByteArray("precious\n"));
+    }
+    if (kind == QStringLiteral("foreign")) {
+        QCOMPARE(readAll(copy), QByteArray("theirs\n"));
+    }
+}
+
+void TestPreview::openerThatCannotStart()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(m_files.path()));
+    click("ToolButton20");
+    qputenv("PATH", path);
+    QCOMPARE(m_prompts->errors.size(), 1);
+    QVERIFY2(m_prompts->errors.first().startsWith(QStringLiteral("Cannot start \"xdg-open\"")),
+        qPrintable(m_prompts->errors.first()));
+}
+
+void TestPreview::aboutWindows()
+{
+    click("ToolButton14");
+    click("ToolButton14");
+    const QList<TForm2 *> windows = visibleAboutWindows();
+    QCOMPARE(windows.size(), 2);
+    for (TForm2 *about : windows) {
+        QCOMPARE(about->windowTitle(), QStringLiteral("About Vellumark"));
+        QCOMPARE(about->Label5->text(), QStringLiteral("Vellumark 1.0.13"));
+        QVERIFY(!(about->windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(!about->isModal());
+    }
+    QPlainTextEdit *memo = windows.first()->Memo1;
+    const QString licence = memo->toPlainText();
+    QVERIFY(licence.contains(QStringLiteral("GNU LESSER GENERAL PUBLIC LICENSE")));
+    QVERIFY(licence.contains(QStringLiteral("Version 3")));
+    QVERIFY(licence.size() > 7000);
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(!(memo->focusPolicy() & Qt::TabFocus));
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("typed"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(memo->toPlainText(), licence);
+    QVERIFY(m_window->isEnabled());
+}
+
+// Escape closes the window while the window itself has the focus, not after a click into the text.
+void TestPreview::aboutEscape()
+{
+    click("ToolButton14");
+    QPointer<TForm2> about = visibleAboutWindows().value(0);
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(about, Qt::Key_Escape);
+    QVERIFY(!about->isVisible());
+
+    click("ToolButton14");
+    about = visibleAboutWindows().value(0);
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::mouseClick(about->Memo1->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(about->Memo1->hasFocus());
+    QTest::keyClick(about->Memo1, Qt::Key_Escape);
+    QVERIFY(about->isVisible());
+}
+
+void TestPreview::aboutLinks_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("web address") << QStringLiteral("Label4") << QStringLiteral("http://vellumark.example.org/");
+    QTest::newRow("e-mail address") << QStringLiteral("Label8") << QStringLiteral("mailto:vellumark@example.org");
+}
+
+void TestPreview::aboutLinks()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, argument);
+    click("ToolButton14");
+    TForm2 *about = visibleAboutWindows().value(0);
+    QVERIFY(about);
+    auto *link = about->findChild<QLabel *>(label);
+    QVERIFY(link);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(openerCalls(), QList<QStringList>({ { argument } }));
+    QVERIFY(about->isVisible());
+    QVERIFY(m_prompts->errors.isEmpty());
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
