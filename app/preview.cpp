@@ -7,12 +7,7 @@
 
 #include <QDir>
 
-namespace
-{
-// The folder for the copies of untitled documents, with a trailing separator; set by the first
-// preview and kept from then on.
 QString PTempPath;
-}
 
 void PreviewDocument()
 {
@@ -25,9 +20,6 @@ void PreviewDocument()
     if (!editor->filePath().isEmpty()) {
         AppExec(editor->filePath());
         return;
-    }
-    if (PTempPath.isEmpty()) {
-        PTempPath = QDir::tempPath() + QLatin1Char('/');
     }
     const QString copy = PTempPath + tabs->tabText(tabs->currentIndex()) + QStringLiteral(".html");
     writeOwnFile(copy, editor->bytes(), editor->lineEnd());

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,6 +224,7 @@ void TForm1::buildStatusBar()
 void TForm1::FormCreate(const QStringList &arguments)
 {
     PanelToggle(nullptr);
+    PTempPath = QDir::tempPath() + QLatin1Char('/');
     FCount = 1;
     const QString file = arguments.value(1);
     if (!file.isEmpty() && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {

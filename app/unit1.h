@@ -81,3 +81,5 @@ void AppExec(const QString &App);
 
 // The untitled counter: the number of the next Untitled-N document.
 extern int FCount;
+// The folder for the preview copies of untitled documents, with a trailing separator.
+extern QString PTempPath;
