@@ -62,6 +62,19 @@ template <typename T = QWidget> T *control(QWidget *dialog, const char *name)
     return dialog->findChild<T *>(QLatin1String(name));
 }
 
+// Types `text` key by key; a letter beyond ASCII comes as a key event carrying its text, as an
+// input method or a keyboard layout delivers it.
+void typeText(QWidget *field, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(field, ch.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+}
+
 void clearByKeys(QWidget *field)
 {
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -82,7 +95,7 @@ void fill(QWidget *dialog, const QString &entry)
     if (qobject_cast<QCheckBox *>(field)) {
         QTest::keyClick(field, Qt::Key_Space);
     } else {
-        QTest::keyClicks(field, text);
+        typeText(field, text);
     }
 }
 
@@ -376,13 +389,12 @@ void TestFormDialogs::enterInOpenListKeepsDialog()
     QTest::keyClick(list->view(), Qt::Key_Down);
     QTest::keyClick(list->view(), Qt::Key_Return);
     QTRY_VERIFY(!list->view()->isVisible());
-    QTest::qWait(50);
     QVERIFY(!m_dialog.isNull());
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(editorBytes(), QByteArray());
 
-    QTRY_VERIFY(m_dialog->isActiveWindow());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(m_dialog->focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(m_dialog.isNull());
     QVERIFY(!editorBytes().isEmpty());
 }
