@@ -7,6 +7,7 @@
 namespace
 {
 constexpr int kBesideDisabledWidth = 197;
+constexpr int kEdgeMargin = 4;
 } // namespace
 
 TfFormFrame::TfFormFrame(
@@ -38,9 +39,14 @@ QCheckBox *TfFormFrame::addDisabledBox()
     return addRightCheckBox("CheckBox1", tr("Disabled"), 0);
 }
 
+// A caption wider than the narrow column moves the box left, towards the field beside it, rather
+// than being cut off at the window's edge.
 QCheckBox *TfFormFrame::addRightCheckBox(const char *name, const QString &text, int row)
 {
-    return addFieldAt(new QCheckBox(text), name, QString(), row, kRightEndX, kRightEndWidth);
+    auto *box = new QCheckBox(text);
+    const int width = qMax(kRightEndWidth, box->sizeHint().width());
+    const int x = qMin(kRightEndX, this->width() - kEdgeMargin - width);
+    return addFieldAt(box, name, QString(), row, x, width);
 }
 
 TfLabelledFrame::TfLabelledFrame(QWidget *parent, const QString &caption, QSize clientSize)
