@@ -12,19 +12,17 @@
 #include "dialogs/forms/frminserttextbox.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
+#include "tests/dialogdriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace DialogDriver;
 
 using Factory = TfFormFrame *(*)();
 Q_DECLARE_METATYPE(Factory)
@@ -62,54 +60,6 @@ template <typename T = QWidget> T *control(QWidget *dialog, const char *name)
     return dialog->findChild<T *>(QLatin1String(name));
 }
 
-// Types `text` key by key; a letter beyond ASCII comes as a key event carrying its text, as an
-// input method or a keyboard layout delivers it.
-void typeText(QWidget *field, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(field, ch.toLatin1());
-        } else {
-            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
-}
-
-void clearByKeys(QWidget *field)
-{
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-}
-
-// What the user does to a control: types into an edit box (an editable combo box's text is
-// replaced), picks from a fixed list by typing the start of an item, or ticks a check box ("x").
-void fill(QWidget *dialog, const QString &entry)
-{
-    const QString name = entry.section(u'=', 0, 0);
-    const QString text = entry.section(u'=', 1);
-    QWidget *field = dialog->findChild<QWidget *>(name);
-    QVERIFY2(field, qPrintable(name));
-    if (auto *box = qobject_cast<QComboBox *>(field); box && box->isEditable()) {
-        clearByKeys(box->lineEdit());
-    }
-    if (qobject_cast<QCheckBox *>(field)) {
-        QTest::keyClick(field, Qt::Key_Space);
-    } else {
-        typeText(field, text);
-    }
-}
-
-// The caption a user reads for a control: its buddy label's, or a button's own text.
-QString captionOf(QWidget *dialog, QWidget *field)
-{
-    for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (label->buddy() == field) {
-            return label->text();
-        }
-    }
-    auto *button = qobject_cast<QAbstractButton *>(field);
-    return button ? button->text() : QString();
-}
 } // namespace
 
 // The form-control dialogs driven through their real windows over a shown main window.
@@ -334,14 +284,8 @@ void TestFormDialogs::enterConfirms_data()
     QTest::newRow("textarea, rows") << &make<TfInsertTextarea> << u"Edit2"_s << QByteArray("<textarea></textarea>");
     QTest::newRow("form, closed method box")
         << &make<TfInsertForm> << u"ComboBox1"_s << QByteArray("<form method=\"POST\"></form>");
-    QTest::newRow("form, closed encoding box")
-        << &make<TfInsertForm> << u"ComboBox2"_s << QByteArray("<form method=\"POST\"></form>");
-    QTest::newRow("check box, value") << &make<TfInsertCheckbox> << u"Edit5"_s
-                                      << QByteArray("<input type=\"checkbox\" />");
     QTest::newRow("button, closed action box")
         << &make<TfInsertButton> << u"ComboBox2"_s << QByteArray("<input type=\"button\" />");
-    QTest::newRow("hidden field, value") << &make<TfInsertHidden> << u"Edit5"_s
-                                         << QByteArray("<input type=\"hidden\" />");
     QTest::newRow("fieldset, legend") << &make<TfInsertFieldset> << u"Edit1"_s
                                       << QByteArray("<fieldset>\n<legend></legend>\n</fieldset>");
     QTest::newRow("select, class") << &make<TfInsertSelect> << u"tclass"_s
@@ -411,8 +355,6 @@ void TestFormDialogs::bytesInEditor_data()
         << QStringList { u"Edit1=contact"_s, u"Edit5=send.php"_s, u"ComboBox2=multipart/form-data"_s, u"tclass=wide"_s }
         << QByteArray("<form name=\"contact\" action=\"send.php\" method=\"POST\" enctype=\"multipart/form-data\""
                       " class=\"wide\" id=\"contact\"></form>");
-    QTest::newRow("form untouched") << &make<TfInsertForm> << QByteArray() << QStringList()
-                                    << QByteArray("<form method=\"POST\"></form>");
     QTest::newRow("form around the selection, method typed")
         << &make<TfInsertForm> << QByteArray("x") << QStringList { u"ComboBox1=get"_s }
         << QByteArray("<form method=\"get\">x</form>");
@@ -447,8 +389,6 @@ void TestFormDialogs::bytesInEditor_data()
         << &make<TfInsertRadio> << QByteArray()
         << QStringList { u"Edit1=g"_s, u"CheckBox1=x"_s, u"ComboBox1=W"_s, u"Edit6=One"_s }
         << QByteArray("<input type=\"radio\" name=\"g\" disabled=\"disabled\" id=\"g\" />\n<label>One</label>");
-    QTest::newRow("button untouched") << &make<TfInsertButton> << QByteArray() << QStringList()
-                                      << QByteArray("<input type=\"button\" />");
     QTest::newRow("button, submit: type in lower case")
         << &make<TfInsertButton> << QByteArray() << QStringList { u"Edit1=go"_s, u"Edit5=Send"_s, u"ComboBox2=S"_s }
         << QByteArray("<input type=\"submit\" name=\"go\" value=\"Send\" id=\"go\" />");

@@ -2,7 +2,7 @@
 
 #include "dialogs/forms/frminserttextentry.h"
 
-// A password box, whose typing the page hides: a one-line input element of type "password", with its label.
+// A password box, whose typing the page hides: an input element of type "password".
 class TfInsertPassword : public TfInsertTextEntry
 {
     Q_OBJECT
