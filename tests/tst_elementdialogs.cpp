@@ -1,0 +1,504 @@
+// The element dialogs driven as a user would, with a main window holding a real editor:
+// the shared frame behaviour once over all eight dialogs, then each dialog's own controls.
+#include "app/unit1.h"
+#include "dialogs/elements/frminsertbullet.h"
+#include "dialogs/elements/frminsertdiv.h"
+#include "dialogs/elements/frminsertflash.h"
+#include "dialogs/elements/frminsertimage.h"
+#include "dialogs/elements/frminsertlink.h"
+#include "dialogs/elements/frminsertparagraph.h"
+#include "dialogs/elements/frminsertspan.h"
+#include "dialogs/elements/frminserttable.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/prompts.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <memory>
+
+using Factory = TfElementFrame *(*)();
+Q_DECLARE_METATYPE(Factory)
+
+namespace
+{
+DocumentEditor *activeEditor()
+{
+    return DocumentTabs::current()->activeEditor();
+}
+
+QList<TfElementFrame *> openDialogs()
+{
+    QList<TfElementFrame *> dialogs;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *d = qobject_cast<TfElementFrame *>(w); d && d->isVisible()) {
+            dialogs << d;
+        }
+    }
+    return dialogs;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The dialog's own control that holds the focus (a spin box rather than its inner edit box).
+QString focusedField(const QWidget *dialog)
+{
+    QWidget *w = QApplication::focusWidget();
+    while (w && w->parentWidget() != dialog) {
+        w = w->parentWidget();
+    }
+    return w ? w->objectName() : QString();
+}
+
+// Selects everything in the active editor.
+void selectAll()
+{
+    DocumentEditor *e = activeEditor();
+    e->SendScintilla(QsciScintilla::SCI_SETSEL, 0L, static_cast<long>(e->length()));
+}
+
+const QStringList kCommonTabs = { QStringLiteral("tclass"), QStringLiteral("tid"), QStringLiteral("tinline"),
+    QStringLiteral("bok"), QStringLiteral("bcancel") };
+const QByteArray kFlash = "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\">\n"
+                          "<param name=\"movie\" value=\"file:///\" />\n"
+                          "<param name=\"quality\" value=\"high\" />\n"
+                          "<embed src=\"file:///\" width=\"\" height=\"\" quality=\"high\" "
+                          "pluginspage=\"http://www.adobe.com/go/getflashplayer\" "
+                          "type=\"application/x-shockwave-flash\"></embed>\n"
+                          "</object>";
+const QByteArray kTableHead = "<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" width=\"100%\">\n"
+                              "<tr>\n    <td></td>\n</tr>\n";
+} // namespace
+
+class TestElementDialogs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void frame_data();
+    void twoOpensGiveTwoDialogs_data() { frame_data(); }
+    void twoOpensGiveTwoDialogs();
+    void okActsOnTabActiveNow_data() { frame_data(); }
+    void okActsOnTabActiveNow();
+    void closingInsertsNothing_data() { frame_data(); }
+    void closingInsertsNothing();
+    void enterInsertsWhatOkWould_data() { frame_data(); }
+    void enterInsertsWhatOkWould();
+    void focusReturnsOnReactivation_data() { frame_data(); }
+    void focusReturnsOnReactivation();
+    void tabOrderAndCaptions_data() { frame_data(); }
+    void tabOrderAndCaptions();
+    void reopenedStartsEmpty_data() { frame_data(); }
+    void reopenedStartsEmpty();
+    void freedOnClose_data() { frame_data(); }
+    void freedOnClose();
+
+    void listBoxKeepsEnter();
+    void openTargetListKeepsEnterAndEscape();
+    void tableSpinRanges();
+    void imageBrowse_data();
+    void imageBrowse();
+    void flashBrowse();
+
+private:
+    TfElementFrame *open(Factory factory);
+    void reactivate(QWidget *dialog);
+    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+};
+
+void TestElementDialogs::init()
+{
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestElementDialogs::cleanup()
+{
+    for (TfElementFrame *d : openDialogs()) {
+        d->close();
+    }
+    flushDeletes();
+    m_window.reset();
+    const QStringList unexpected = m_prompts->unexpected;
+    m_prompts.reset();
+    QCOMPARE(unexpected, QStringList());
+}
+
+// Opens a dialog as a tool button does and waits until it is the active window.
+TfElementFrame *TestElementDialogs::open(Factory factory)
+{
+    TfElementFrame *dialog = factory();
+    dialog->show();
+    dialog->activateWindow();
+    return QTest::qWaitForWindowActive(dialog) ? dialog : nullptr;
+}
+
+// The user goes to the main window and comes back (as after a modal file dialog).
+void TestElementDialogs::reactivate(QWidget *dialog)
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+}
+
+// One row per dialog: how to make it, its tab order (the first gets the focus), what the
+// untouched dialog inserts, and what it makes of the selected word "word".
+void TestElementDialogs::frame_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QByteArray>("untouched");
+    QTest::addColumn<QByteArray>("aroundWord");
+    auto own = [](std::initializer_list<const char *> names) {
+        QStringList list;
+        for (const char *n : names) {
+            list << QLatin1String(n);
+        }
+        return list + kCommonTabs;
+    };
+    QTest::newRow("paragraph") << Factory([]() -> TfElementFrame * { return new TfInsertParagraph; }) << own({})
+                               << QByteArray("<p></p>") << QByteArray("<p>word</p>");
+    QTest::newRow("division") << Factory([]() -> TfElementFrame * { return new TfInsertDiv; }) << own({})
+                              << QByteArray("<div></div>") << QByteArray("<div>word</div>");
+    QTest::newRow("span") << Factory([]() -> TfElementFrame * { return new TfInsertSpan; }) << own({})
+                          << QByteArray("<span></span>") << QByteArray("<span>word</span>");
+    QTest::newRow("link") << Factory([]() -> TfElementFrame * { return new TfInsertLink; })
+                          << own({ "Edit1", "Edit2", "ComboBox1" }) << QByteArray("<a href=\"#\"></a>")
+                          << QByteArray("<a href=\"#\">word</a>");
+    QTest::newRow("image") << Factory([]() -> TfElementFrame * { return new TfInsertImage; })
+                           << own({ "Edit1", "BitBtn1", "Edit2", "Edit3" }) << QByteArray("<img src=\"#\" />")
+                           << QByteArray("<img src=\"#\" />");
+    QTest::newRow("table") << Factory([]() -> TfElementFrame * {
+        return new TfInsertTable;
+    }) << own({ "SpinEdit2", "SpinEdit3", "tclass1", "ComboBox1", "SpinEdit4", "SpinEdit5", "ComboBox2", "SpinEdit1" })
+                           << kTableHead + "</table>" << kTableHead + "word</table>";
+    QTest::newRow("list") << Factory([]() -> TfElementFrame * { return new TfInsertBullet; })
+                          << own({ "ComboBox1", "Memo1" }) << QByteArray("<ul>\n</ul>") << QByteArray("<ul>\n</ul>");
+    QTest::newRow("flash") << Factory([]() -> TfElementFrame * { return new TfInsertFlash; })
+                           << own({ "Edit1", "BitBtn1", "Edit2", "Edit3", "Edit4" }) << kFlash << kFlash;
+}
+
+void TestElementDialogs::twoOpensGiveTwoDialogs()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QByteArray, untouched);
+    TfElementFrame *first = open(factory);
+    TfElementFrame *second = open(factory);
+    QVERIFY(first && second);
+    QCOMPARE(openDialogs().size(), 2);
+    QTest::mouseClick(second->bok, Qt::LeftButton);
+    QTest::mouseClick(first->bok, Qt::LeftButton);
+    QCOMPARE(activeEditor()->bytes(), untouched + untouched);
+    flushDeletes();
+    QVERIFY(openDialogs().isEmpty());
+}
+
+void TestElementDialogs::okActsOnTabActiveNow()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QByteArray, aroundWord);
+    TfElementFrame *dialog = open(factory);
+    QVERIFY(dialog);
+    NewDocument("word", QString(), QStringLiteral("html"));
+    QCOMPARE(m_window->PageControl1->currentIndex(), 1);
+    selectAll();
+    QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    QCOMPARE(activeEditor()->bytes(), aroundWord);
+    QVERIFY(!activeEditor()->hasSelection());
+    QCOMPARE(m_window->PageControl1->editorAt(0)->bytes(), QByteArray());
+}
+
+void TestElementDialogs::closingInsertsNothing()
+{
+    QFETCH(Factory, factory);
+    activeEditor()->insertAtCaret("keep");
+    for (int way = 0; way < 3; ++way) {
+        QPointer<TfElementFrame> dialog = open(factory);
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->tclass, QStringLiteral("x"));
+        if (way == 0) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else if (way == 1) {
+            QTest::mouseClick(dialog->bcancel, Qt::LeftButton);
+        } else {
+            dialog->close(); // the title bar's close box
+        }
+        flushDeletes();
+        QVERIFY2(dialog.isNull(), qPrintable(QString::number(way)));
+    }
+    QCOMPARE(activeEditor()->bytes(), QByteArray("keep"));
+}
+
+// A class typed, then Enter in the first field, gives what OK gives with the same class.
+void TestElementDialogs::enterInsertsWhatOkWould()
+{
+    QFETCH(Factory, factory);
+    TfElementFrame *byOk = open(factory);
+    QVERIFY(byOk);
+    QTest::keyClicks(byOk->tclass, QStringLiteral("c d"));
+    QTest::mouseClick(byOk->bok, Qt::LeftButton);
+    const QByteArray expected = activeEditor()->bytes();
+    QVERIFY(expected.contains(" class=\"c d\""));
+
+    NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    QPointer<TfElementFrame> byEnter = open(factory);
+    QVERIFY(byEnter);
+    QTest::keyClicks(byEnter->tclass, QStringLiteral("c d"));
+    byEnter->FormActivate();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(activeEditor()->bytes(), expected);
+    flushDeletes();
+    QVERIFY(byEnter.isNull());
+
+    NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    QPointer<TfElementFrame> fromClass = open(factory);
+    QVERIFY(fromClass);
+    QTest::keyClicks(fromClass->tclass, QStringLiteral("c d"));
+    QTest::keyClick(fromClass->tclass, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(activeEditor()->bytes(), expected);
+}
+
+void TestElementDialogs::focusReturnsOnReactivation()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QStringList, tabs);
+    TfElementFrame *dialog = open(factory);
+    QVERIFY(dialog);
+    QTRY_COMPARE(focusedField(dialog), tabs.constFirst());
+    dialog->tid->setFocus();
+    QTest::keyClicks(dialog->tid, QStringLiteral("typed"));
+    reactivate(dialog);
+    QVERIFY(dialog->isVisible());
+    QTRY_COMPARE(focusedField(dialog), tabs.constFirst());
+    QCOMPARE(dialog->tid->text(), QStringLiteral("typed"));
+}
+
+// Tab walks the fields in reading order; each caption stands 16 px above its field and names it.
+void TestElementDialogs::tabOrderAndCaptions()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QStringList, tabs);
+    TfElementFrame *dialog = open(factory);
+    QVERIFY(dialog);
+    QVERIFY(dialog->bok->isDefault());
+    QStringList walked { focusedField(dialog) };
+    for (int i = 1; i < tabs.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << focusedField(dialog);
+    }
+    QCOMPARE(walked, tabs);
+
+    const QRect client = dialog->rect();
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (QWidget *field = label->buddy()) {
+            QCOMPARE(label->pos(), field->pos() - QPoint(0, 16));
+            const auto labelled = QAccessible::queryAccessibleInterface(field)->relations(QAccessible::Label);
+            QCOMPARE(labelled.size(), 1);
+            QCOMPARE(labelled.constFirst().first->text(QAccessible::Name), label->text());
+            QVERIFY2(client.contains(label->geometry()), qPrintable(label->text()));
+        }
+    }
+    for (const QString &name : tabs) {
+        const QWidget *field = dialog->findChild<QWidget *>(name);
+        QVERIFY2(client.contains(field->geometry()), qPrintable(name));
+    }
+    QCOMPARE(dialog->windowFlags() & Qt::WindowStaysOnTopHint, Qt::WindowStaysOnTopHint);
+    QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    QVERIFY(!dialog->isModal());
+}
+
+void TestElementDialogs::reopenedStartsEmpty()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QByteArray, untouched);
+    TfElementFrame *dialog = open(factory);
+    QVERIFY(dialog);
+    for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("9"));
+    }
+    QTest::keyClick(dialog->tinline, Qt::Key_Escape);
+    flushDeletes();
+
+    dialog = open(factory);
+    QVERIFY(dialog);
+    QVERIFY(dialog->tclass->text().isEmpty() && dialog->tid->text().isEmpty() && dialog->tinline->text().isEmpty());
+    QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    QCOMPARE(activeEditor()->bytes(), untouched);
+}
+
+void TestElementDialogs::freedOnClose()
+{
+    QFETCH(Factory, factory);
+    QList<QPointer<TfElementFrame>> seen;
+    for (int i = 0; i < 100; ++i) {
+        TfElementFrame *dialog = factory();
+        dialog->show();
+        seen << dialog;
+        if (i % 3 == 0) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (i % 3 == 1) {
+            QTest::mouseClick(dialog->bcancel, Qt::LeftButton);
+        } else {
+            dialog->close();
+        }
+        flushDeletes();
+        QVERIFY(seen.constLast().isNull());
+    }
+    QVERIFY(openDialogs().isEmpty());
+    const QList<QWidget *> all = QApplication::allWidgets();
+    QVERIFY(std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<TfElementFrame *>(w); }));
+    QVERIFY(activeEditor()->bytes().isEmpty());
+}
+
+// Enter in the item box makes a new line; Tab leaves the box.
+void TestElementDialogs::listBoxKeepsEnter()
+{
+    auto *dialog = qobject_cast<TfInsertBullet *>(open([]() -> TfElementFrame * { return new TfInsertBullet; }));
+    QVERIFY(dialog);
+    QTest::keyClick(dialog->ComboBox1, Qt::Key_Down);
+    QCOMPARE(dialog->ComboBox1->currentText(), QStringLiteral("Ordered"));
+    QTest::keyClick(dialog->ComboBox1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->Memo1);
+    QTest::keyClicks(dialog->Memo1, QStringLiteral("a"));
+    QTest::keyClick(dialog->Memo1, Qt::Key_Return);
+    QTest::keyClick(dialog->Memo1, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(dialog->Memo1, QStringLiteral(" b "));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->Memo1->toPlainText(), QStringLiteral("a\n\n b "));
+    QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->tclass);
+    QVERIFY(activeEditor()->bytes().isEmpty());
+    QTest::keyClick(dialog->tclass, Qt::Key_Return);
+    QCOMPARE(activeEditor()->bytes(), QByteArray("<ol>\n    <li>a</li>\n    <li> b </li>\n</ol>"));
+}
+
+// An open drop-down list takes Enter and Escape for itself; once closed, Enter confirms.
+void TestElementDialogs::openTargetListKeepsEnterAndEscape()
+{
+    auto *dialog = qobject_cast<TfInsertLink *>(open([]() -> TfElementFrame * { return new TfInsertLink; }));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->ComboBox1->currentText(), QString());
+    dialog->ComboBox1->setFocus();
+    dialog->ComboBox1->showPopup();
+    QAbstractItemView *list = dialog->ComboBox1->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->ComboBox1->currentText(), QStringLiteral("_blank"));
+
+    dialog->ComboBox1->showPopup();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(dialog->isVisible());
+    QVERIFY(activeEditor()->bytes().isEmpty());
+
+    QTest::keyClicks(dialog->ComboBox1->lineEdit(), QStringLiteral("2"));
+    QTest::keyClick(dialog->ComboBox1->lineEdit(), Qt::Key_Return);
+    QCOMPARE(activeEditor()->bytes(), QByteArray("<a href=\"#\" target=\"_blank2\"></a>"));
+}
+
+// Rows and columns stay within 1 to 100, spacing, padding and border within 0 to 100.
+void TestElementDialogs::tableSpinRanges()
+{
+    auto *dialog = qobject_cast<TfInsertTable *>(open([]() -> TfElementFrame * { return new TfInsertTable; }));
+    QVERIFY(dialog);
+    const QList<QPair<QSpinBox *, int>> spins = { { dialog->SpinEdit2, 1 }, { dialog->SpinEdit3, 1 },
+        { dialog->SpinEdit4, 0 }, { dialog->SpinEdit5, 0 }, { dialog->SpinEdit1, 0 } };
+    for (const auto &[spin, minimum] : spins) {
+        spin->setValue(-7);
+        QCOMPARE(spin->value(), minimum);
+        spin->setValue(1000);
+        QCOMPARE(spin->value(), 100);
+    }
+    dialog->SpinEdit2->setValue(1);
+    dialog->SpinEdit3->setValue(2);
+    QTest::keyClick(dialog->SpinEdit2, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog->SpinEdit2, QStringLiteral("0"));
+    QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    const QByteArray table = activeEditor()->bytes();
+    QCOMPARE(table.count("<tr>"), 1);
+    QCOMPARE(table.count("<td></td>"), 2);
+    QVERIFY(table.startsWith(R"(<table cellspacing="100" cellpadding="100" border="100" width="100%">)"));
+}
+
+void TestElementDialogs::imageBrowse_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("picked path becomes a file address")
+        << QStringLiteral("/home/u/My Pics/logo.png") << QStringLiteral("file:///home/u/My Pics/logo.png");
+    QTest::newRow("cancelled keeps the typed address") << QString() << QStringLiteral("typed.png");
+}
+
+void TestElementDialogs::imageBrowse()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, address);
+    auto *dialog = qobject_cast<TfInsertImage *>(open([]() -> TfElementFrame * { return new TfInsertImage; }));
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->Edit1, QStringLiteral("typed.png"));
+    m_prompts->openNames << picked;
+    QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+    reactivate(dialog);
+    QCOMPARE(QApplication::focusWidget(), dialog->Edit1);
+    QCOMPARE(m_prompts->openRequests.size(), 1);
+    QVERIFY(m_prompts->openRequests.constFirst().pictures);
+    QCOMPARE(dialog->Edit1->text(), address);
+    QTest::keyClick(dialog->Edit1, Qt::Key_Return);
+    QCOMPARE(activeEditor()->bytes(), "<img src=\"" + address.toUtf8() + "\" />");
+}
+
+// Enter on the focused Browse button browses; the picked movie gets the file prefix once in
+// both places of the markup.
+void TestElementDialogs::flashBrowse()
+{
+    auto *dialog = qobject_cast<TfInsertFlash *>(open([]() -> TfElementFrame * { return new TfInsertFlash; }));
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->Edit1, QStringLiteral("typed.swf"));
+    m_prompts->openNames << QString() << QStringLiteral("/home/u/intro.swf");
+    QTest::keyClick(dialog->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog->BitBtn1);
+    QTest::keyClick(dialog->BitBtn1, Qt::Key_Return);
+    QCOMPARE(dialog->Edit1->text(), QStringLiteral("typed.swf"));
+    QTest::keyClick(dialog->BitBtn1, Qt::Key_Return);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(activeEditor()->bytes().isEmpty());
+    QCOMPARE(m_prompts->openRequests.size(), 2);
+    QCOMPARE(m_prompts->openRequests.constFirst().title, QStringLiteral("Open SWF Object"));
+    QCOMPARE(m_prompts->openRequests.constFirst().filter, QStringLiteral("SWF Objects (*.swf);;All Files (*)"));
+    QVERIFY(!m_prompts->openRequests.constFirst().pictures);
+
+    QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    const QByteArray markup = activeEditor()->bytes();
+    QVERIFY(markup.contains("\n<param name=\"movie\" value=\"file:///home/u/intro.swf\" />\n"));
+    QVERIFY(markup.contains("\n<embed src=\"file:///home/u/intro.swf\" width=\"\""));
+    QCOMPARE(markup.count("file:"), 2);
+}
+
+QTEST_MAIN(TestElementDialogs)
+#include "tst_elementdialogs.moc"
