@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace
@@ -47,6 +48,21 @@ QCheckBox *TfFormFrame::addRightCheckBox(const char *name, const QString &text, 
     const int width = qMax(kRightEndWidth, box->sizeHint().width());
     const int x = qMin(kRightEndX, this->width() - kEdgeMargin - width);
     return addFieldAt(box, name, QString(), row, x, width);
+}
+
+// The caption stands above the field's left edge; a caption wider than the narrow column moves
+// both left rather than being cut off at the window's edge.
+QLineEdit *TfFormFrame::addRightEndField(const char *name, const QString &caption, int row)
+{
+    auto *field = addFieldAt(new QLineEdit, name, caption, row, kRightEndX, kRightEndWidth);
+    for (QLabel *label : findChildren<QLabel *>()) {
+        const int overflow = label->geometry().right() + 1 + kEdgeMargin - width();
+        if (label->buddy() == field && overflow > 0) {
+            field->move(field->x() - overflow, field->y());
+            label->move(label->x() - overflow, label->y());
+        }
+    }
+    return field;
 }
 
 TfLabelledFrame::TfLabelledFrame(QWidget *parent, const QString &caption, QSize clientSize)

@@ -36,6 +36,8 @@ protected:
     QCheckBox *addDisabledBox();
     // A check box at the right end of row `row`, captioned by its own text.
     QCheckBox *addRightCheckBox(const char *name, const QString &text, int row);
+    // A narrow edit box at the right end of row `row`, its caption above it.
+    QLineEdit *addRightEndField(const char *name, const QString &caption, int row);
 };
 
 // A form-control dialog that can write a label element for its control: Name | Disabled on the

@@ -9,7 +9,7 @@ TfInsertTextEntry::TfInsertTextEntry(QWidget *parent, const QString &caption, co
 {
     Edit5 = addFieldAt(new QLineEdit, "Edit5", tr("Initial Value:"), 1, kLeftX, 196);
     // Max Length is free text; the ID does not follow it, only the name.
-    Edit2 = addFieldAt(new QLineEdit, "Edit2", tr("Max Length:"), 1, kRightEndX, kRightEndWidth);
+    Edit2 = addRightEndField("Edit2", tr("Max Length:"), 1);
     addLabelStyleRow(2);
 }
 
