@@ -12,6 +12,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/formdialogrows.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -196,6 +197,7 @@ void TestElementDialogs::frame_data()
                           << own({ "ComboBox1", "Memo1" }) << QByteArray("<ul>\n</ul>") << QByteArray("<ul>\n</ul>");
     QTest::newRow("flash") << Factory([]() -> TfElementFrame * { return new TfInsertFlash; })
                            << own({ "Edit1", "BitBtn1", "Edit2", "Edit3", "Edit4" }) << kFlash << kFlash;
+    FormDialogRows::add();
 }
 
 void TestElementDialogs::twoOpensGiveTwoDialogs()
