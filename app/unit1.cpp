@@ -219,7 +219,7 @@ void TForm1::buildStatusBar()
 
 void TForm1::FormCreate(const QStringList &arguments)
 {
-    PanelToggle(nullptr);
+    PanelToggle(ToolPanel->tool2);
     FCount = 1;
     const QString file = arguments.value(1);
     if (!file.isEmpty() && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
