@@ -100,6 +100,7 @@ void DocumentEditor::configure()
 DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
     : m_editor(editor)
 {
+    m_editor->flushPendingInsert();
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
@@ -117,10 +118,23 @@ qint64 DocumentEditor::countBreaks(const char *p, qint64 n) const
     return count;
 }
 
-void DocumentEditor::onModified(int position, int type, const char *text, int length)
+void DocumentEditor::flushPendingInsert() const
 {
+    if (m_pendingInsertPos < 0) {
+        return;
+    }
+    const char *range = reinterpret_cast<const char *>(SendScintilla(
+        SCI_GETRANGEPOINTER, static_cast<unsigned long>(m_pendingInsertPos), static_cast<long>(m_pendingInsertLength)));
+    m_breakBytes += countBreaks(range, m_pendingInsertLength);
+    m_pendingInsertPos = -1;
+}
+
+void DocumentEditor::onModified(int position, int type, const char *, int length)
+{
+    flushPendingInsert();
     if (type & SC_MOD_BEFOREINSERT) {
-        m_breakBytes += countBreaks(text, length);
+        m_pendingInsertPos = position;
+        m_pendingInsertLength = length;
     } else if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -150,6 +164,7 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
         SendScintilla(SCI_SETSAVEPOINT);
     }
     m_breakBytes = countBreaks(bytes.data(), bytes.size());
+    m_pendingInsertPos = -1;
     m_trimMarker = -1;
     m_editPending = false;
     m_userEdited = false;
@@ -186,6 +201,7 @@ void DocumentEditor::loadFile(const QString &path)
         SendScintilla(SCI_SETSAVEPOINT);
     }
     m_breakBytes = breaks;
+    m_pendingInsertPos = -1;
     m_trimMarker = -1;
     m_editPending = false;
     m_userEdited = false;
@@ -362,6 +378,7 @@ qint64 DocumentEditor::statusLines() const
 
 qint64 DocumentEditor::statusChars() const
 {
+    flushPendingInsert();
     return length() - m_breakBytes + 2 * statusLines();
 }
 
@@ -382,6 +399,7 @@ void DocumentEditor::refitGutter()
 
 void DocumentEditor::settle()
 {
+    flushPendingInsert();
     const bool userEdited = m_userEdited;
     m_userEdited = false;
     followEditedLine(userEdited);

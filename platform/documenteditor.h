@@ -108,10 +108,15 @@ private:
     void moveCaretTo(qint64 pos, int mode);
     void goToMatchingBracket();
     qint64 countBreaks(const char *p, qint64 n) const;
+    void flushPendingInsert() const;
 
     QString m_filePath;
     LineEnd m_lineEnd = LineEnd::Lf;
-    qint64 m_breakBytes = 0; // CR and LF bytes in the text
+    // CR and LF bytes in the text. Scintilla announces an insertion before making it, without its
+    // text, so the inserted range is counted once it is in place: at the next notification or read.
+    mutable qint64 m_breakBytes = 0;
+    mutable qint64 m_pendingInsertPos = -1;
+    mutable qint64 m_pendingInsertLength = 0;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;
