@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QHash>
 #include <QIcon>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,9 +33,45 @@ const QHash<QByteArray, void (*)()> &dialogHandlers()
     return handlers;
 }
 
+// A flat button whose glyph and caption are centred together (a tool button puts them at its
+// left edge).
+class SpeedButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        const QIcon glyph = option.icon;
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+
+        const int glyphWidth = glyph.isNull() ? 0 : iconSize().width() + 4;
+        const int captionWidth = fontMetrics().horizontalAdvance(caption);
+        QPoint at((width() - glyphWidth - captionWidth) / 2, 0);
+        if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+            at += QPoint(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        }
+        if (!glyph.isNull()) {
+            const QPixmap pixmap = glyph.pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            painter.drawPixmap(at.x(), at.y() + (height() - iconSize().height()) / 2, pixmap);
+        }
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(QRect(at.x() + glyphWidth, at.y(), captionWidth + 1, height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    }
+};
+
 QToolButton *snippetButton(const Snippet &snippet, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new SpeedButton(parent);
     const QString name = QLatin1String(snippet.button);
     button->setObjectName(name);
     button->setText(QString::fromUtf8(snippet.caption));
@@ -111,6 +149,8 @@ TToolPanel::TToolPanel(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A click on a button or a bar leaves the keyboard focus where it was (in the editor).
+    setFocusPolicy(Qt::NoFocus);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(0);
 
