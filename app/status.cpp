@@ -49,6 +49,10 @@ void UpdateFileName()
 
 void TForm1::PageControl1PageChanged()
 {
+    // The document shown takes the keyboard focus, also after the tab before it was closed.
+    if (DocumentEditor *editor = activeEditor()) {
+        editor->setFocus();
+    }
     UpdateStats();
     UpdateCursorPos();
     UpdateFileName();
