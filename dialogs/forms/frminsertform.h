@@ -1,0 +1,20 @@
+#pragma once
+
+#include "dialogs/forms/formframe.h"
+#include "dialogs/forms/frminsertform_compose.h"
+
+// Builds a form around the selection: name, action address, submission method, encoding type.
+class TfInsertForm : public TfFormFrame
+{
+    Q_OBJECT
+
+public:
+    explicit TfInsertForm(QWidget *parent = nullptr);
+
+    QLineEdit *Edit5;
+    QComboBox *ComboBox1;
+    QComboBox *ComboBox2;
+
+protected:
+    TagPair Compose() const override;
+};

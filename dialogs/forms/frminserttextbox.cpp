@@ -1,0 +1,6 @@
+#include "dialogs/forms/frminserttextbox.h"
+
+TfInsertTextbox::TfInsertTextbox(QWidget *parent)
+    : TfInsertTextEntry(parent, tr("Insert Textbox"), "text")
+{
+}
