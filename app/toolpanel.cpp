@@ -4,6 +4,25 @@
 #include "app/colortool.h"
 #include "app/inserteditor.h"
 #include "app/snippets.h"
+#include "dialogs/elements/frminsertbullet.h"
+#include "dialogs/elements/frminsertdiv.h"
+#include "dialogs/elements/frminsertflash.h"
+#include "dialogs/elements/frminsertimage.h"
+#include "dialogs/elements/frminsertlink.h"
+#include "dialogs/elements/frminsertparagraph.h"
+#include "dialogs/elements/frminsertspan.h"
+#include "dialogs/elements/frminserttable.h"
+#include "dialogs/forms/frminsertbutton.h"
+#include "dialogs/forms/frminsertcheckbox.h"
+#include "dialogs/forms/frminsertfieldset.h"
+#include "dialogs/forms/frminsertfile.h"
+#include "dialogs/forms/frminsertform.h"
+#include "dialogs/forms/frminserthidden.h"
+#include "dialogs/forms/frminsertpassword.h"
+#include "dialogs/forms/frminsertradio.h"
+#include "dialogs/forms/frminsertselect.h"
+#include "dialogs/forms/frminserttextarea.h"
+#include "dialogs/forms/frminserttextbox.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -26,10 +45,36 @@ QIcon picture(const QString &path)
     return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
+// Each click opens a further, independent dialog; it frees itself when it closes.
+template <class Dialog> void openDialog()
+{
+    (new Dialog)->show();
+}
+
 // The dialog buttons' handlers, by handler name.
 const QHash<QByteArray, void (*)()> &dialogHandlers()
 {
-    static const QHash<QByteArray, void (*)()> handlers = {};
+    static const QHash<QByteArray, void (*)()> handlers = {
+        { "SpeedButton22Click", openDialog<TfInsertDiv> },
+        { "SpeedButton19Click", openDialog<TfInsertLink> },
+        { "SpeedButton14Click", openDialog<TfInsertImage> },
+        { "SpeedButton21Click", openDialog<TfInsertParagraph> },
+        { "SpeedButton23Click", openDialog<TfInsertFlash> },
+        { "SpeedButton24Click", openDialog<TfInsertBullet> },
+        { "SpeedButton25Click", openDialog<TfInsertTable> },
+        { "SpeedButton26Click", openDialog<TfInsertSpan> },
+        { "SpeedButton30Click", openDialog<TfInsertForm> },
+        { "SpeedButton2Click", openDialog<TfInsertTextbox> },
+        { "SpeedButton5Click", openDialog<TfInsertCheckbox> },
+        { "SpeedButton3Click", openDialog<TfInsertPassword> },
+        { "SpeedButton4Click", openDialog<TfInsertRadio> },
+        { "SpeedButton6Click", openDialog<TfInsertButton> },
+        { "SpeedButton31Click", openDialog<TfInsertSelect> },
+        { "SpeedButton32Click", openDialog<TfInsertTextarea> },
+        { "SpeedButton33Click", openDialog<TfInsertFile> },
+        { "SpeedButton34Click", openDialog<TfInsertHidden> },
+        { "SpeedButton35Click", openDialog<TfInsertFieldset> },
+    };
     return handlers;
 }
 

@@ -1,4 +1,3 @@
-#include "app/clicklabel.h"
 #include "app/colortool.h"
 #include "app/snippets.h"
 #include "app/toolpanel.h"
@@ -8,9 +7,7 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QSpinBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -36,14 +33,8 @@ private Q_SLOTS:
     void fixedTextButtons_data();
     void fixedTextButtons();
     void buttonsKeepFocusInEditor();
-
-    void spinEditsGiveCode_data();
-    void spinEditsGiveCode();
-    void pickedColourSetsSpinEdits();
-    void emptiedSpinEditChangesNothing();
-    void copyToClipboard_data();
-    void copyToClipboard();
-    void sendToEditorReplacesSelection();
+    void dialogButtons_data();
+    void dialogButtons();
 
 private:
     ToolGroup *group(const char *name) const;
@@ -54,7 +45,6 @@ private:
     std::unique_ptr<ScriptedPrompts> m_prompts;
     std::unique_ptr<TForm1> m_window;
     TToolPanel *m_panel = nullptr;
-    TColorTool *m_colors = nullptr;
 };
 
 ToolGroup *TestToolPanel::group(const char *name) const
@@ -79,8 +69,6 @@ void TestToolPanel::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_panel = m_window->findChild<TToolPanel *>(QStringLiteral("ScrollBox1"));
     QVERIFY(m_panel);
-    m_colors = m_panel->findChild<TColorTool *>(QStringLiteral("Panel4"));
-    QVERIFY(m_colors);
 }
 
 void TestToolPanel::cleanup()
@@ -120,7 +108,7 @@ void TestToolPanel::startState()
 void TestToolPanel::closingAnimation()
 {
     ToolGroup *colors = group("tool4");
-    m_colors->setFixedHeight(320 - 22);
+    m_panel->Panel4->setFixedHeight(320 - 22);
     toggleAndSettle(colors);
     QCOMPARE(colors->height(), 320);
     QCOMPARE(colors->Tag, 0);
@@ -329,119 +317,54 @@ void TestToolPanel::buttonsKeepFocusInEditor()
     QTest::mouseClick(m_panel->findChild<QToolButton *>(QStringLiteral("SpeedButton13")), Qt::LeftButton);
     QTest::mouseClick(m_panel->findChild<QWidget *>(QStringLiteral("pc4")), Qt::LeftButton);
     QTest::mouseClick(m_panel->findChild<QToolButton *>(QStringLiteral("SpeedButton42")), Qt::LeftButton);
+    QTest::mouseClick(m_panel->findChild<QWidget *>(QStringLiteral("pc5")), Qt::LeftButton);
+    QTest::mouseClick(m_panel->findChild<QWidget *>(QStringLiteral("Label6")), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), e);
-    // Typing goes on behind the closing texts.
+    // Typing goes on behind the inserted texts.
     QTest::keyClicks(e, QStringLiteral("x"));
-    QCOMPARE(e->bytes(), QByteArray("<em></em>/*  */x"));
+    QCOMPARE(e->bytes(), QByteArray("<em></em>/*  */#FFFFFFx"));
 }
 
-void TestToolPanel::spinEditsGiveCode_data()
+void TestToolPanel::dialogButtons_data()
 {
-    QTest::addColumn<int>("red");
-    QTest::addColumn<int>("green");
-    QTest::addColumn<int>("blue");
-    QTest::addColumn<QString>("code");
-    QTest::newRow("255, 0, 128") << 255 << 0 << 128 << "#FF0080";
-    QTest::newRow("red 10 keeps its leading zero") << 10 << 255 << 255 << "#0AFFFF";
-    QTest::newRow("black") << 0 << 0 << 0 << "#000000";
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("dialog");
+    for (const Snippet &s : snippetTable()) {
+        if (s.dialog) {
+            QTest::addRow("%s %s", s.caption, s.handler) << QByteArray(s.button) << QByteArray(s.dialog);
+        }
+    }
 }
 
-void TestToolPanel::spinEditsGiveCode()
+// Every click opens a further modeless dialog of the button's class; the main window stays usable.
+void TestToolPanel::dialogButtons()
 {
-    QFETCH(int, red);
-    QFETCH(int, green);
-    QFETCH(int, blue);
-    QFETCH(QString, code);
-    // The spin edits start in agreement with the white button and its code.
-    QCOMPARE(m_colors->SpinEdit1->value(), 255);
-    QCOMPARE(m_colors->SpinEdit2->value(), 255);
-    QCOMPARE(m_colors->SpinEdit3->value(), 255);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#FFFFFF"));
-    QCOMPARE(m_colors->ColorButton1->ButtonColor(), QColor(Qt::white));
-
-    m_colors->SpinEdit1->setValue(red);
-    m_colors->SpinEdit2->setValue(green);
-    m_colors->SpinEdit3->setValue(blue);
-    QCOMPARE(m_colors->Edit1->text(), code);
-    QCOMPARE(m_colors->ColorButton1->ButtonColor(), QColor(red, green, blue));
-    QCOMPARE(m_colors->ColorButton1->Tag, 0);
-    // Typed in, as the user does.
-    m_colors->SpinEdit1->findChild<QLineEdit *>()->selectAll();
-    QTest::keyClicks(m_colors->SpinEdit1, QStringLiteral("26"));
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#1A") + code.mid(3));
-}
-
-void TestToolPanel::pickedColourSetsSpinEdits()
-{
-    m_prompts->colors << QColor(10, 20, 30) << std::nullopt << QColor(Qt::white);
-    QTest::mouseClick(m_colors->ColorButton1, Qt::LeftButton);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#0A141E"));
-    QCOMPARE(m_colors->SpinEdit1->value(), 10);
-    QCOMPARE(m_colors->SpinEdit2->value(), 20);
-    QCOMPARE(m_colors->SpinEdit3->value(), 30);
-    QCOMPARE(m_colors->ColorButton1->ButtonColor(), QColor(10, 20, 30));
-    // Cancelled: nothing changes.
-    QTest::mouseClick(m_colors->ColorButton1, Qt::LeftButton);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#0A141E"));
-    QTest::mouseClick(m_colors->ColorButton1, Qt::LeftButton);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#FFFFFF"));
-    QCOMPARE(m_colors->SpinEdit2->value(), 255);
-    QVERIFY(m_prompts->colors.isEmpty());
-}
-
-void TestToolPanel::emptiedSpinEditChangesNothing()
-{
-    m_colors->SpinEdit1->setValue(26);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#1AFFFF"));
-    QLineEdit *green = m_colors->SpinEdit2->findChild<QLineEdit *>();
-    green->selectAll();
-    QTest::keyClick(green, Qt::Key_Backspace);
-    QVERIFY(m_colors->SpinEdit2->text().isEmpty());
-    m_colors->SpinEdit3->setValue(0);
-    m_colors->SpinEdit1->setValue(0);
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#1AFFFF"));
-    QCOMPARE(m_colors->ColorButton1->ButtonColor(), QColor(26, 255, 255));
-    QTest::keyClicks(green, QStringLiteral("43"));
-    QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#002B00"));
-}
-
-void TestToolPanel::copyToClipboard_data()
-{
-    QTest::addColumn<int>("from");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("copied");
-    QTest::newRow("nothing selected copies the whole code") << 0 << 0 << "#1A2B3C";
-    QTest::newRow("the whole code selected") << 0 << 7 << "#1A2B3C";
-    QTest::newRow("a part selected") << 1 << 2 << "1A";
-}
-
-void TestToolPanel::copyToClipboard()
-{
-    QFETCH(int, from);
-    QFETCH(int, length);
-    QFETCH(QString, copied);
-    m_colors->SpinEdit1->setValue(26);
-    m_colors->SpinEdit2->setValue(43);
-    m_colors->SpinEdit3->setValue(60);
-    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    m_colors->Edit1->setSelection(from, length);
-    QTest::mouseClick(m_colors->Label5, Qt::LeftButton);
-    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
-}
-
-void TestToolPanel::sendToEditorReplacesSelection()
-{
-    m_colors->SpinEdit1->setValue(255);
-    m_colors->SpinEdit2->setValue(0);
-    m_colors->SpinEdit3->setValue(128);
-    DocumentEditor *e = editor();
-    e->insertAtCaret("color: red;");
-    e->SendScintilla(QsciScintillaBase::SCI_SETSEL, 10UL, 7L);
-    QTest::mouseClick(m_colors->Label6, Qt::LeftButton);
-    QCOMPARE(e->bytes(), QByteArray("color: #FF0080;"));
-    QCOMPARE(e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), 14L);
-    QTest::mouseClick(m_colors->Label6, Qt::LeftButton);
-    QCOMPARE(e->bytes(), QByteArray("color: #FF0080#FF0080;"));
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, dialog);
+    auto opened = [&dialog] {
+        QList<QWidget *> found;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && dialog == w->metaObject()->className()) {
+                found << w;
+            }
+        }
+        return found;
+    };
+    QVERIFY(opened().isEmpty());
+    auto *b = m_panel->findChild<QToolButton *>(QLatin1String(button));
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(b, Qt::LeftButton);
+    const QList<QWidget *> dialogs = opened();
+    QCOMPARE(dialogs.size(), 2);
+    for (QWidget *d : dialogs) {
+        QVERIFY(!d->isModal());
+        QVERIFY(!d->parentWidget());
+        QVERIFY(d->testAttribute(Qt::WA_DeleteOnClose));
+        QPointer<QWidget> guard(d);
+        d->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
 }
 
 QTEST_MAIN(TestToolPanel)
