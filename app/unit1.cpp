@@ -223,7 +223,7 @@ void TForm1::buildStatusBar()
 
 void TForm1::FormCreate(const QStringList &arguments)
 {
-    PanelToggle(nullptr);
+    PanelToggle(ToolPanel->tool2);
     PTempPath = QDir::tempPath() + QLatin1Char('/');
     FCount = 1;
     const QString file = arguments.value(1);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QToolButton>
+#include <QWidget>
+
+class ClickLabel;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+
+// A flat button that shows its colour as a square at its right end. Raises colorChanged whenever
+// its colour takes a different value.
+class TColorButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    explicit TColorButton(QWidget *parent = nullptr);
+
+    QColor ButtonColor() const { return m_color; }
+    void setButtonColor(const QColor &color);
+    // 1 while a change of the spin edits is being passed to the button, 0 otherwise.
+    int Tag = 0;
+
+Q_SIGNALS:
+    void colorChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color = Qt::white;
+};
+
+// The colour tool: a colour picked in the colour dialog or typed as red, green and blue, shown as
+// a code "#RRGGBB" that can be copied to the clipboard or sent into the active editor.
+class TColorTool : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TColorTool(QWidget *parent = nullptr);
+
+    TColorButton *ColorButton1;
+    QSpinBox *SpinEdit1;
+    QSpinBox *SpinEdit2;
+    QSpinBox *SpinEdit3;
+    QLineEdit *Edit1;
+    ClickLabel *Label5;
+    ClickLabel *Label6;
+
+    void ColorButton1Click();
+    void ColorButton1ColorChanged();
+    void SpinEdit1Change();
+    void Label5Click();
+    void Label6Click();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QSpinBox *addSpinEdit(const char *name);
+    QLabel *addCaption(const char *name, const QString &text, int x, int y);
+};
