@@ -193,7 +193,8 @@ void TForm1::buildContent()
     close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setFixedSize(53, 18);
+    close->setFixedHeight(18);
+    close->setMinimumWidth(53);
     connect(close, &QToolButton::clicked, this, [] { runCommand([] { CloseDocument(-1, false); }); });
     PageControl1->setCornerWidget(close, Qt::TopRightCorner);
 

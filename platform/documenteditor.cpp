@@ -27,7 +27,8 @@ QFont DocumentEditor::documentFont()
     QFont f;
     f.setFamilies({ QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans Mono"),
         QStringLiteral("Liberation Mono"), QStringLiteral("monospace") });
-    f.setPixelSize(13);
+    // 13 pixels at 96 dots per inch; the editor component takes its sizes in points.
+    f.setPointSize(10);
     f.setFixedPitch(true);
     f.setStyleHint(QFont::TypeWriter);
     return f;
