@@ -113,7 +113,7 @@ void TestKeys::keystroke_data()
     column("Alt+Shift+Down", Qt::Key_Down, A | Sh, 1, 9);
     column("Alt+Shift+Left", Qt::Key_Left, A | Sh, 2, 1);
     column("Alt+Shift+Right", Qt::Key_Right, A | Sh, 2, 3);
-    column("Alt+Shift+PageUp", Qt::Key_PageUp, A | Sh, 21, 0);
+    column("Alt+Shift+PageUp", Qt::Key_PageUp, A | Sh, 21, 2);
     column("Alt+Shift+PageDown", Qt::Key_PageDown, A | Sh, 2, 24);
     column("Alt+Shift+Home", Qt::Key_Home, A | Sh, 12, 8);
     column("Alt+Shift+End", Qt::Key_End, A | Sh, 8, 18);
@@ -190,6 +190,7 @@ void TestKeys::keystroke()
         sci(S::SCI_GOTOLINE, 60);
     } else {
         sci(S::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+        sci(S::SCI_CHOOSECARETX);
     }
     const long firstLine = sci(S::SCI_GETFIRSTVISIBLELINE);
 
