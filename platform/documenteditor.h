@@ -101,7 +101,6 @@ private:
     void configure();
     void onModified(int position, int type, const char *text, int length);
     void onUpdateUi(int updated);
-    void afterUserInput();
     void refitGutter();
     void followEditedLine(bool edited);
     void refreshWordMarks();
@@ -112,6 +111,8 @@ private:
     void moveCaretTo(qint64 pos, int mode);
     void goToMatchingBracket();
     qint64 countBreaks(const char *p, qint64 n) const;
+    static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+    static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
 
     QString m_filePath;
