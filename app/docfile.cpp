@@ -1,5 +1,6 @@
 #include "app/docfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool hasCrLf(QByteArrayView text)

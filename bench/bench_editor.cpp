@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 using S = QsciScintillaBase;
 
@@ -180,11 +181,21 @@ int save(const QString &file)
     copy.start();
     QFile::copy(file, dir.filePath(QStringLiteral("copy.html")));
     const double copyMs = ms(copy);
+    // Saving makes the new file durable before it replaces the old one; the same for a copy.
+    QElapsedTimer synced;
+    synced.start();
+    QFile::copy(file, dir.filePath(QStringLiteral("synced.html")));
+    QFile out(dir.filePath(QStringLiteral("synced.html")));
+    if (out.open(QIODevice::ReadWrite)) {
+        ::fsync(out.handle());
+    }
+    const double syncedMs = ms(synced);
     QElapsedTimer t;
     t.start();
     window.PageControl1->activeEditor()->saveFile(dir.filePath(QStringLiteral("saved.html")));
     const double saveMs = ms(t);
-    std::printf("save ms=%.0f copy_ms=%.0f ratio=%.2f\n", saveMs, copyMs, saveMs / copyMs);
+    std::printf("save ms=%.0f copy_ms=%.0f ratio=%.2f copy_fsync_ms=%.0f ratio_fsync=%.2f\n", saveMs, copyMs,
+        saveMs / copyMs, syncedMs, saveMs / syncedMs);
     return 0;
 }
 
