@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/imagelist.h"
 #include "platform/prompts.h"
+#include "tests/testfiles.h"
 
 #include <QAction>
 #include <QFile>
@@ -17,22 +18,6 @@
 #include <memory>
 
 using S = QsciScintillaBase;
-
-namespace
-{
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}
 
 // Documents of the main window: start-up, new, open, save, close, status bar and caption.
 class TestDocuments : public QObject
@@ -414,7 +399,7 @@ void TestDocuments::closePrompt()
         QVERIFY(editor()->isModified());
         QCOMPARE(editor()->bytes(), titled ? QByteArray("zold\n") : QByteArray("z"));
     }
-    QCOMPARE(readAll(path), onDisk.isEmpty() ? QByteArray("<unreadable>") : onDisk);
+    QCOMPARE(readAll(path), onDisk.isEmpty() ? QByteArray("(missing)") : onDisk);
 }
 
 void TestDocuments::closeAllStopsAtCancel()
