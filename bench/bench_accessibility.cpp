@@ -7,9 +7,10 @@
 // queries in the middle of the text: characterCount, text around an offset, the line and the word
 // at an offset, cursorPosition after a caret move, setCursorPosition. Also the first query alone
 // (it builds the line character index), an inserted character with and without the index and with
-// an assistive tool listening, and one count from the start of the text, which is what QScintilla's
-// own interface does on every repaint.
+// an assistive tool listening (events built and dropped), and one count from the start of the text, which is what
+// QScintilla's own interface does on every repaint.
 #include "platform/documenteditor.h"
+#include "platform/editoraccessible.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -84,13 +85,20 @@ int main(int argc, char **argv)
     editor.show();
     QApplication::processEvents();
     auto sci = [&](unsigned int msg, unsigned long w = 0, long l = 0) { return editor.SendScintilla(msg, w, l); };
-    const long middle = sci(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(sci(S::SCI_GETLINECOUNT) / 2));
+    // The start of the middle line; in a text of one line, the character in the middle.
+    const long lines = sci(S::SCI_GETLINECOUNT);
+    const long middle = lines > 1
+        ? sci(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines / 2))
+        : sci(S::SCI_POSITIONBEFORE, static_cast<unsigned long>(sci(S::SCI_POSITIONAFTER, length / 2)));
     std::printf("document bytes=%ld lines=%ld middle=%ld\n", length, sci(S::SCI_GETLINECOUNT), middle);
 
+    // Typing happens a quarter of the way in, so the lines queried below stay as generated.
+    const long quarter = sci(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(sci(S::SCI_GETLINECOUNT) / 4));
     auto typeAt = [&](int i) {
-        editor.SendScintilla(S::SCI_INSERTTEXT, static_cast<uintptr_t>(middle + i), "z");
+        editor.SendScintilla(S::SCI_INSERTTEXT, static_cast<uintptr_t>(quarter + i), "z");
         editor.settle();
     };
+    usPerQuery(typeAt); // moves the editing gap there once
     std::printf("insert+settle, no index        us=%.2f\n", usPerQuery(typeAt));
 
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&editor);
@@ -98,11 +106,9 @@ int main(int argc, char **argv)
     int count = 0;
     std::printf("first query (builds the index) ms=%.1f\n", msOnce([&] { count = text->characterCount(); }));
     std::printf("insert+settle, index           us=%.2f\n", usPerQuery(typeAt));
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(ignoreEvent);
-    QAccessible::setActive(true);
+    EditorAccessible::redirectEvents(ignoreEvent);
     std::printf("insert+settle, tool listening  us=%.2f\n", usPerQuery(typeAt));
-    QAccessible::setActive(false);
-    QAccessible::installUpdateHandler(previous);
+    EditorAccessible::redirectEvents(nullptr);
 
     sci(S::SCI_GOTOPOS, static_cast<unsigned long>(middle));
     const int mid = text->cursorPosition();

@@ -64,10 +64,12 @@ public:
 private:
     QsciScintillaBase *editor() const;
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
-    bool isUtf8() const;
+    bool indexed() const;
     long positionAt(int offset) const;
     int offsetAt(long position) const;
+    long walk(long from, long to, long *units) const;
     QString decodeBytes(const char *bytes, qsizetype n) const;
+    QByteArray bytesBetween(long from, long to) const;
     QString decode(long from, long to) const;
     long snapUp(long position) const;
     void itemAt(long position, QAccessible::TextBoundaryType type, long *from, long *to) const;

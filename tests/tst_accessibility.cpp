@@ -240,29 +240,36 @@ void TestAccessibility::boundaries()
 }
 
 // A line far longer than any answer comes in neighbouring pieces that start and end on whole
-// characters (each é is two bytes, placed so that the piece size falls inside one).
+// characters, and offsets far into it still map to their characters (the line is read in pieces
+// whose ends fall inside two- and four-byte characters).
 void TestAccessibility::longLineComesInPieces()
 {
-    const QByteArray line = "a" + QByteArray("\xc3\xa9").repeated(100000) + "\nnext";
+    const QByteArray line = "a" + QByteArray("\xc3\xa9\xf0\x9f\x98\x80").repeated(40000) + "\nnext";
     m_editor->loadBytes(line);
     const QString expected = QString::fromUtf8(line);
     QAccessibleTextInterface *t = text();
     int start = -1;
     int end = -1;
-    const QString piece = t->textAtOffset(50000, QAccessible::LineBoundary, &start, &end);
-    QVERIFY(start <= 50000 && 50000 < end);
+    const QString piece = t->textAtOffset(60000, QAccessible::LineBoundary, &start, &end);
+    QVERIFY(start <= 60000 && 60000 < end);
     QVERIFY(piece.toUtf8().size() <= EditorAccessible::kMaxItemBytes + 4);
     QCOMPARE(piece, expected.mid(start, end - start));
     int nextStart = -1;
     int nextEnd = -1;
-    const QString next = t->textAfterOffset(50000, QAccessible::LineBoundary, &nextStart, &nextEnd);
+    const QString next = t->textAfterOffset(60000, QAccessible::LineBoundary, &nextStart, &nextEnd);
     QCOMPARE(next, expected.mid(nextStart, nextEnd - nextStart));
     QCOMPARE(nextStart, end);
     int previousStart = -1;
     int previousEnd = -1;
-    t->textBeforeOffset(50000, QAccessible::LineBoundary, &previousStart, &previousEnd);
+    t->textBeforeOffset(60000, QAccessible::LineBoundary, &previousStart, &previousEnd);
     QCOMPARE(previousEnd, start);
-    sci(S::SCI_GOTOPOS, 100001);
+    for (int offset : { 1, 2, 3, 4, 32769, 32770, 65536, 65537, 100000, 120000, 120001, 120003 }) {
+        const int whole = expected.at(offset - 1).isHighSurrogate() ? offset - 1 : offset;
+        t->setCursorPosition(offset);
+        QCOMPARE(sci(S::SCI_GETCURRENTPOS), long(expected.left(whole).toUtf8().size()));
+        QCOMPARE(t->cursorPosition(), whole);
+    }
+    sci(S::SCI_GOTOPOS, 120001);
     QVERIFY(QAccessible::queryAccessibleInterface(m_editor)->text(QAccessible::Value).size() < 40000);
 }
 
