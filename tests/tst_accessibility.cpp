@@ -127,23 +127,24 @@ void TestAccessibility::readsText_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
-    QTest::newRow("whole text") << 0 << 48;
-    QTest::newRow("é alone") << 3 << 4;
-    QTest::newRow("across CR LF") << 10 << 17;
-    QTest::newRow("emoji pair") << 20 << 22;
-    QTest::newRow("from inside the pair takes the pair") << 21 << 22;
-    QTest::newRow("last line") << 41 << 48;
-    QTest::newRow("past the end is clamped") << 45 << 100;
-    QTest::newRow("empty") << 5 << 5;
-    QTest::newRow("reversed") << 9 << 4;
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole text") << 0 << 48 << kExpected;
+    QTest::newRow("é alone") << 3 << 4 << QStringLiteral("\u00E9");
+    QTest::newRow("across CR LF") << 10 << 17 << QStringLiteral("it\r\nsmi");
+    QTest::newRow("emoji pair") << 20 << 22 << QStringLiteral("\U0001F600");
+    QTest::newRow("from inside the pair takes the pair") << 21 << 22 << QStringLiteral("\U0001F600");
+    QTest::newRow("last line") << 41 << 48 << QStringLiteral("\u00E9\U0001F600\u00E9end");
+    QTest::newRow("past the end is clamped") << 45 << 100 << QStringLiteral("end");
+    QTest::newRow("empty") << 5 << 5 << QString();
+    QTest::newRow("reversed") << 9 << 4 << QString();
 }
 
 void TestAccessibility::readsText()
 {
     QFETCH(int, from);
     QFETCH(int, to);
-    const int start = from == 21 ? 20 : from;
-    QCOMPARE(text()->text(from, to), kExpected.mid(start, std::max(0, to - start)));
+    QFETCH(QString, expected);
+    QCOMPARE(text()->text(from, to), expected);
 }
 
 // Every offset on every line maps to its byte position and back, as the caret and as a text end.
