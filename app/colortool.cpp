@@ -59,20 +59,21 @@ TColorTool::TColorTool(QWidget *parent)
     setObjectName(QStringLiteral("Panel4"));
     setFixedHeight(165);
     ColorButton1->setObjectName(QStringLiteral("ColorButton1"));
-    ColorButton1->setAccessibleName(QStringLiteral("Color"));
+    ColorButton1->setToolTip(QStringLiteral("Choose a color"));
+    ColorButton1->setAccessibleName(ColorButton1->toolTip());
     ColorButton1->setAutoRaise(true);
     ColorButton1->setCursor(Qt::PointingHandCursor);
     ColorButton1->setFocusPolicy(Qt::NoFocus);
 
-    addCaption("Label1", QStringLiteral("Red:"), 6, 38);
+    // Each caption names its field for screen readers.
     SpinEdit1 = addSpinEdit("SpinEdit1");
-    addCaption("Label2", QStringLiteral("Green:"), 6, 63);
+    addCaption("Label1", QStringLiteral("Red:"), 6, 38)->setBuddy(SpinEdit1);
     SpinEdit2 = addSpinEdit("SpinEdit2");
-    addCaption("Label3", QStringLiteral("Blue:"), 6, 88);
+    addCaption("Label2", QStringLiteral("Green:"), 6, 63)->setBuddy(SpinEdit2);
     SpinEdit3 = addSpinEdit("SpinEdit3");
-    addCaption("Label4", QStringLiteral("Hex:"), 6, 113);
-
+    addCaption("Label3", QStringLiteral("Blue:"), 6, 88)->setBuddy(SpinEdit3);
     Edit1 = new QLineEdit(QStringLiteral("#FFFFFF"), this);
+    addCaption("Label4", QStringLiteral("Hex:"), 6, 113)->setBuddy(Edit1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setReadOnly(true);
     Edit1->setFocusPolicy(Qt::ClickFocus);

@@ -235,7 +235,13 @@ void TestToolPanel::buttonsStackUnderTheHeader()
     QFETCH(QString, groupName);
     QFETCH(QString, headerName);
     ToolGroup *g = m_panel->findChild<ToolGroup *>(groupName);
-    toggleAndSettle(g);
+    // The start-up opening of "HTML" may or may not have run by now (a slow build is further on).
+    while (m_panel->tmrPanel->isActive()) {
+        m_panel->tmrPanelTimer();
+    }
+    if (g->Tag != 0) {
+        toggleAndSettle(g);
+    }
     QApplication::processEvents();
     QWidget *header = g->findChild<QWidget *>(headerName);
     QCOMPARE(header->height(), 20);

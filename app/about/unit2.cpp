@@ -14,6 +14,8 @@
 namespace
 {
 const QString kWebAddress = QStringLiteral("http://vellumark.example.org/");
+// The link's text: the address without its scheme, so it fits beside its caption.
+const QString kWebName = QStringLiteral("vellumark.example.org");
 const QString kMailAddress = QStringLiteral("vellumark@example.org");
 const QColor kTextColour(0x45, 0x45, 0x45);
 const QColor kLinkColour(0x50, 0x58, 0x7C);
@@ -52,9 +54,12 @@ TForm2::TForm2(QWidget *parent)
     QFont bold = Label5->font();
     bold.setBold(true);
     Label5->setFont(bold);
-    addLabel("Label2", QStringLiteral("Programmed by the Vellumark developers"), { 166, 31 });
+    // The credit line takes a second line where the font present is wider than designed.
+    QLabel *credit = addLabel("Label2", QStringLiteral("Programmed by the Vellumark developers"), { 166, 31 });
+    credit->setWordWrap(true);
+    credit->resize(width() - 166 - 4, credit->heightForWidth(width() - 166 - 4));
     addLabel("Label3", QStringLiteral("Web:"), { 166, 61 });
-    Label4 = addLabel("Label4", kWebAddress, { 202, 61 });
+    Label4 = addLabel("Label4", kWebName, { 202, 61 });
     addLabel("Label7", QStringLiteral("Email:"), { 166, 83 });
     Label8 = addLabel("Label8", kMailAddress, { 202, 83 });
     for (QLabel *link : { Label4, Label8 }) {

@@ -56,10 +56,12 @@ TfReplace::TfReplace(QWidget *parent)
     setFixedSize(351, 190);
     createPictureStrip(this, QStringLiteral("Image3"));
 
-    label(this, "Label1", QStringLiteral("Search:"), { 61, 7 });
+    QLabel *searchCaption = label(this, "Label1", QStringLiteral("Search:"), { 61, 7 });
     Edit1 = place<QLineEdit>(this, "Edit1", { 61, 23, 273, 21 });
-    label(this, "Label8", QStringLiteral("Replace:"), { 61, 57 });
+    searchCaption->setBuddy(Edit1);
+    QLabel *replaceCaption = label(this, "Label8", QStringLiteral("Replace:"), { 61, 57 });
     Edit5 = place<QLineEdit>(this, "Edit5", { 61, 74, 273, 21 });
+    replaceCaption->setBuddy(Edit5);
     CheckBox1 = place<QCheckBox>(this, "CheckBox1", {});
     CheckBox1->setText(QStringLiteral("Match Case"));
     CheckBox1->setGeometry(fit(CheckBox1, 61, 108, 78, 17));
@@ -83,6 +85,7 @@ TfReplace::TfReplace(QWidget *parent)
     bok->setDefault(true);
     bcancel = place<QPushButton>(this, "bcancel", { 249, 150, 85, 26 });
     bcancel->setText(QStringLiteral(" Cancel"));
+    bcancel->setAccessibleName(QStringLiteral("Cancel"));
     bcancel->setIcon(resourceIcon(QStringLiteral(":/glyphs/cancel.svg")));
     for (QPushButton *b : { bok, bcancel }) {
         b->setIconSize(QSize(16, 16));

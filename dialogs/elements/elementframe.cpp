@@ -105,6 +105,9 @@ void TfElementFrame::buildCommonFields(QSize clientSize)
     bok->setIconSize(QSize(16, 16));
     bcancel->setIconSize(QSize(16, 16));
     bok->setDefault(true);
+    // The blank before a caption spaces it from the glyph; screen readers get the word alone.
+    bok->setAccessibleName(tr("OK"));
+    bcancel->setAccessibleName(tr("Cancel"));
     connect(bok, &QPushButton::clicked, this, &TfElementFrame::bokClick);
     connect(bcancel, &QPushButton::clicked, this, &TfElementFrame::bcancelClick);
 

@@ -16,7 +16,8 @@ TfInsertTable::TfInsertTable(QWidget *parent)
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->addItems({ QStringLiteral("%"), QStringLiteral("px") });
     ComboBox1->setCurrentText(start.unit);
-    ComboBox1->setAccessibleName(tr("Width unit"));
+    ComboBox1->setToolTip(tr("Width unit"));
+    ComboBox1->setAccessibleName(ComboBox1->toolTip());
     SpinEdit4 = addSpin("SpinEdit4", tr("Spacing:"), 1, kLeftX, 0, start.spacing);
     SpinEdit5 = addSpin("SpinEdit5", tr("Padding:"), 1, 128, 0, start.padding);
     ComboBox2 = addFieldAt(new QComboBox, "ComboBox2", tr("Align:"), 1, kRightX, 69);

@@ -1,0 +1,184 @@
+#include "app/screenshots.h"
+
+#include "app/snippets.h"
+#include "app/toolpanel.h"
+#include "app/unit1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QPointer>
+#include <QSet>
+#include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace
+{
+constexpr int kPollMs = 20;
+constexpr int kGiveUpPolls = 250;
+
+// Walks a list of steps; each step waits until its window is ready before the next one runs.
+class Tour : public QObject
+{
+public:
+    Tour(TForm1 *window, const QString &folder)
+        : QObject(window)
+        , m_window(window)
+        , m_folder(folder)
+    {
+    }
+
+    void run()
+    {
+        if (!QDir().mkpath(m_folder)) {
+            fail(QStringLiteral("cannot create ") + m_folder);
+            return;
+        }
+        plan();
+        QTimer::singleShot(0, this, [this] { next(); });
+    }
+
+private:
+    void plan()
+    {
+        m_steps.append([this] { shootWhenIdle(m_window, QStringLiteral("main-start")); });
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("MenuItem30"))->trigger();
+            next();
+        });
+        const std::pair<ToolGroup *, const char *> groups[] = { { m_window->ToolPanel->tool2, "main-html" },
+            { m_window->ToolPanel->tool3, "main-forms" }, { m_window->ToolPanel->tool1, "main-header" },
+            { m_window->ToolPanel->tool5, "main-css" }, { m_window->ToolPanel->tool4, "main-colortool" } };
+        for (const auto &[group, name] : groups) {
+            ToolGroup *g = group;
+            const QString file = QLatin1String(name);
+            m_steps.append([this, g, file] {
+                if (g->Tag != 0) {
+                    m_window->PanelToggle(g);
+                }
+                shootWhenIdle(m_window, file);
+            });
+        }
+        for (const Snippet &snippet : snippetTable()) {
+            if (snippet.dialog) {
+                addWindowStep(QLatin1String(snippet.button));
+            }
+        }
+        addWindowStep(QStringLiteral("ToolButton1"));
+        addWindowStep(QStringLiteral("ToolButton14"));
+        m_steps.append([] { QCoreApplication::exit(0); });
+    }
+
+    // Presses a button of the main window and takes a picture of the window it opens.
+    void addWindowStep(const QString &button)
+    {
+        m_steps.append([this, button] {
+            const QWidgetList before = QApplication::topLevelWidgets();
+            auto *b = m_window->findChild<QAbstractButton *>(button);
+            if (!b) {
+                fail(QStringLiteral("no button ") + button);
+                return;
+            }
+            b->click();
+            QWidget *opened = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && !before.contains(w)) {
+                    opened = w;
+                }
+            }
+            if (!opened) {
+                fail(button + QStringLiteral(" opened no window"));
+                return;
+            }
+            shootWhenIdle(opened, slug(opened->windowTitle()), true);
+        });
+    }
+
+    // Waits until the window is on the screen and the tool panel stands still, then saves it.
+    void shootWhenIdle(QWidget *target, const QString &name, bool closeAfter = false, int polls = 0)
+    {
+        QPointer<QWidget> w(target);
+        const bool ready
+            = w && w->windowHandle() && w->windowHandle()->isExposed() && !m_window->ToolPanel->tmrPanel->isActive();
+        if (!ready) {
+            if (!w || polls > kGiveUpPolls) {
+                fail(name + QStringLiteral(" never appeared"));
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [=] { shootWhenIdle(w, name, closeAfter, polls + 1); });
+            return;
+        }
+        // One more round of events, so the last layout and paint are done.
+        QTimer::singleShot(2 * kPollMs, this, [=] {
+            if (!w) {
+                fail(name + QStringLiteral(" went away"));
+                return;
+            }
+            save(w, name);
+            if (closeAfter) {
+                w->close();
+            }
+            next();
+        });
+    }
+
+    void save(QWidget *w, const QString &name)
+    {
+        const QPixmap picture = w->grab();
+        const QString file = name + QStringLiteral(".png");
+        if (!picture.save(QDir(m_folder).filePath(file), "PNG")) {
+            fail(QStringLiteral("cannot write ") + file);
+            return;
+        }
+        QFile index(QDir(m_folder).filePath(QStringLiteral("index.txt")));
+        if (!index.open(QIODevice::Append | QIODevice::Text)) {
+            fail(QStringLiteral("cannot write index.txt"));
+            return;
+        }
+        // The window's own size: the picture must come out at exactly that size.
+        QTextStream(&index) << file << '\t' << w->width() << '\t' << w->height() << '\t' << w->windowTitle() << '\n';
+    }
+
+    void next()
+    {
+        if (m_failed || m_steps.isEmpty()) {
+            return;
+        }
+        const std::function<void()> step = m_steps.takeFirst();
+        step();
+    }
+
+    void fail(const QString &why)
+    {
+        m_failed = true;
+        QTextStream(stderr) << "screenshots: " << why << '\n';
+        QCoreApplication::exit(1);
+    }
+
+    // "Insert Text Box" -> "insert-text-box"
+    static QString slug(const QString &title)
+    {
+        QString s;
+        for (const QChar c : title.toLower()) {
+            s += c.isLetterOrNumber() ? c : QLatin1Char('-');
+        }
+        return s;
+    }
+
+    TForm1 *m_window;
+    QString m_folder;
+    QList<std::function<void()>> m_steps;
+    bool m_failed = false;
+};
+} // namespace
+
+void startScreenshotTour(TForm1 *window, const QString &folder)
+{
+    (new Tour(window, folder))->run();
+}

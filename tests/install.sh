@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix as a user's `cmake --install` does and checks what a
+# desktop needs: the program in bin/, its desktop entry and its scalable icon. The installed
+# program answers --version and --help without any display.
+# Usage: install.sh BUILD_FOLDER SCRATCH_FOLDER
+set -euo pipefail
+build=$1
+prefix=$2/usr
+rm -rf "$2"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+entry=$prefix/share/applications/vellumark.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
+[ -x "$prefix/bin/vellumark" ] || fail "no program in bin/"
+[ -f "$entry" ] || fail "no desktop entry"
+[ -f "$icon" ] || fail "no icon"
+grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
+for line in 'Type=Application' 'Name=Vellumark' 'Exec=vellumark %f' 'Icon=vellumark' \
+    'MimeType=text/html;text/css;application/x-php;text/plain;'; do
+    grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
+done
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "desktop entry not valid"
+fi
+
+# Found on the PATH, with no window system at all.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin:$PATH" vellumark --version) \
+    || fail "--version failed"
+[ "$version" = "Vellumark 1.0.13" ] || fail "--version printed '$version'"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin:$PATH" vellumark --help) \
+    || fail "--help failed"
+[[ "$help" == "Usage: vellumark [FILE]"* ]] || fail "--help printed '$help'"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "installed and checked in $prefix"
