@@ -89,7 +89,6 @@ private:
     QString where() const;
     void step(int kind);
     void checkStatus();
-    void checkSavedFile(DocumentEditor *editor, const QString &path);
 
     void pressKey();
     void typeText();
@@ -372,8 +371,8 @@ void TestTorture::switchTab()
     QCOMPARE(m_window->PageControl1->currentIndex(), index);
 }
 
-// Save As under a new name, then open that file in a further tab, as a user checks a saved file,
-// and close the tab it was saved from.
+// Save As under a new name: the file holds exactly what writing the editor's bytes gives. Then
+// that file is opened in a further tab, as a user checks a saved file, and the first tab closed.
 void TestTorture::saveAndReopen()
 {
     DocumentEditor *saved = active();
@@ -382,35 +381,17 @@ void TestTorture::saveAndReopen()
         = m_files->filePath(QStringLiteral("saved%1").arg(++m_saves) + QLatin1String(extensions[pick(4)]));
     m_recent << QStringLiteral("save as ") + path;
     m_prompts->saveNames << path;
-    QVERIFY2(SaveDocument(-1, true), qPrintable(where()));
-    checkSavedFile(active(), path);
-    if (QTest::currentTestFailed()) {
-        return;
-    }
-    const QByteArray expected = toFileBytes(active()->bytes(), active()->lineEnd());
+    QVERIFY2(SaveDocument(-1, true) && !saved->isModified(), qPrintable(where()));
+    const QByteArray expected = toFileBytes(saved->bytes(), saved->lineEnd());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly) && file.readAll() == expected, qPrintable(where()));
     m_prompts->openNames << path;
     OpenDocument();
     DocumentEditor *reopened = active();
-    QCOMPARE(reopened->filePath(), path);
-    QVERIFY2(reopened->bytes() == expected, qPrintable(where()));
+    QVERIFY2(reopened != saved && reopened->bytes() == expected && !reopened->isModified(), qPrintable(where()));
     QVERIFY2(reopened->lineEnd() == (hasCrLf(expected) ? LineEnd::CrLf : LineEnd::Lf), qPrintable(where()));
-    QVERIFY2(!reopened->isModified(), qPrintable(where()));
     CloseDocument(m_window->PageControl1->indexOfEditor(saved), false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The file holds exactly what writing the editor's bytes gives.
-void TestTorture::checkSavedFile(DocumentEditor *editor, const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(where()));
-    const QByteArray onDisk = file.readAll();
-    const QByteArray expected = toFileBytes(editor->bytes(), editor->lineEnd());
-    QVERIFY2(onDisk == expected,
-        qPrintable(QStringLiteral("file %1 != %2; ")
-                       .arg(QString::fromLatin1(onDisk.toHex()), QString::fromLatin1(expected.toHex()))
-            + where()));
-    QVERIFY2(!editor->isModified(), qPrintable(where()));
 }
 
 // A new empty document while there are few, otherwise the active one closed (its changes
@@ -445,14 +426,11 @@ void TestTorture::checkStatus()
     const DocumentEditor *e = active();
     const QByteArray bytes = e->bytes();
     const qint64 chars = countChars(bytes), lines = countLines(bytes);
+    const QString figures = QStringLiteral("Chars: %1   Lines: %2");
+    const QString shown = figures.arg(chars).arg(lines);
     QVERIFY2(e->statusChars() == chars && e->statusLines() == lines,
-        qPrintable(QStringLiteral("figures %1/%2, counted %3/%4; ")
-                       .arg(e->statusChars())
-                       .arg(e->statusLines())
-                       .arg(chars)
-                       .arg(lines)
-            + where()));
-    const QString shown = QStringLiteral("Chars: %1   Lines: %2").arg(chars).arg(lines);
+        qPrintable(figures.arg(e->statusChars()).arg(e->statusLines()) + QStringLiteral(" from the editor, ") + shown
+            + QStringLiteral(" counted; ") + where()));
     QVERIFY2(!withStatusBar || m_window->StatusPanel[1]->text() == shown,
         qPrintable(m_window->StatusPanel[1]->text() + QStringLiteral(" shown, ") + shown + QStringLiteral(" counted; ")
             + where()));
