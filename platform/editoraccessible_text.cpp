@@ -159,7 +159,8 @@ int EditorAccessible::offsetAt(long position) const
     const long lineStart = send(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     long units = LONG_MAX;
     walk(lineStart, position, &units);
-    return clampToInt(send(S::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), kUtf16) + LONG_MAX - units);
+    const long walked = LONG_MAX - units; // units counted from the line start to the position
+    return clampToInt(send(S::SCI_INDEXPOSITIONFROMLINE, static_cast<unsigned long>(line), kUtf16) + walked);
 }
 
 QString EditorAccessible::decodeBytes(const char *bytes, qsizetype n) const
