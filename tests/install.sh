@@ -21,7 +21,7 @@ icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 [ -f "$entry" ] || fail "no desktop entry"
 [ -f "$icon" ] || fail "no icon"
 grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
-for line in 'Type=Application' 'Name=Vellumark' 'Exec=vellumark %f' 'Icon=vellumark' \
+for line in 'Type=Application' 'Name=Vellumark' 'Exec=vellumark -- %f' 'Icon=vellumark' \
     'MimeType=text/html;text/css;application/x-php;text/plain;'; do
     grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
 done
