@@ -73,6 +73,10 @@ private:
     QString decode(long from, long to) const;
     long snapUp(long position) const;
     void itemAt(long position, QAccessible::TextBoundaryType type, long *from, long *to) const;
+    // The item around an offset (-1: the end), for looking before or after it; false, with both
+    // offsets -1, where the offset or the boundary allows none.
+    bool itemAround(
+        int offset, QAccessible::TextBoundaryType type, long *from, long *to, int *startOffset, int *endOffset) const;
     QString item(long position, QAccessible::TextBoundaryType type, int *startOffset, int *endOffset) const;
     QList<long> selectionIndices() const;
     void select(long index, long anchor, long caret);

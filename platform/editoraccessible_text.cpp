@@ -251,20 +251,29 @@ QString EditorAccessible::textAtOffset(
     return item(positionAt(offset), boundaryType, startOffset, endOffset);
 }
 
-QString EditorAccessible::textBeforeOffset(
-    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+bool EditorAccessible::itemAround(
+    int offset, QAccessible::TextBoundaryType type, long *from, long *to, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
     const int count = characterCount();
     if (offset == -1) {
         offset = count;
     }
-    if (offset < 0 || offset > count || boundaryType == QAccessible::NoBoundary) {
-        return QString();
+    if (offset < 0 || offset > count || type == QAccessible::NoBoundary) {
+        return false;
     }
+    itemAt(positionAt(offset), type, from, to);
+    return true;
+}
+
+QString EditorAccessible::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
+{
     long from;
     long to;
-    itemAt(positionAt(offset), boundaryType, &from, &to);
+    if (!itemAround(offset, boundaryType, &from, &to, startOffset, endOffset)) {
+        return QString();
+    }
     if (from == 0) {
         return QString();
     }
@@ -274,17 +283,11 @@ QString EditorAccessible::textBeforeOffset(
 QString EditorAccessible::textAfterOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
-    *startOffset = *endOffset = -1;
-    const int count = characterCount();
-    if (offset == -1) {
-        offset = count;
-    }
-    if (offset < 0 || offset > count || boundaryType == QAccessible::NoBoundary) {
-        return QString();
-    }
     long from;
     long to;
-    itemAt(positionAt(offset), boundaryType, &from, &to);
+    if (!itemAround(offset, boundaryType, &from, &to, startOffset, endOffset)) {
+        return QString();
+    }
     if (to >= send(S::SCI_GETLENGTH) || to == from) {
         return QString();
     }
