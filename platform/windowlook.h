@@ -9,6 +9,10 @@ class QIcon;
 class QLabel;
 class QWidget;
 
+// The title bar of the secondary windows: the system menu and the close box only.
+constexpr Qt::WindowFlags CloseBoxOnly
+    = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
 // A picture from the program's resources; an empty icon while the picture is missing.
 QIcon resourceIcon(const QString &resource);
 

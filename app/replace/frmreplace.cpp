@@ -44,9 +44,7 @@ QRect fit(QWidget *w, int x, int y, int width, int height)
 }
 
 TfReplace::TfReplace(QWidget *parent)
-    : QDialog(parent,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Window | CloseBoxOnly)
 {
     setObjectName(QStringLiteral("fReplace"));
     setWindowTitle(QStringLiteral("Replace Text"));

@@ -2,6 +2,7 @@
 
 #include "app/inserteditor.h"
 #include "platform/errors.h"
+#include "platform/windowlook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,8 +27,7 @@ TfElementFrame::TfElementFrame(QWidget *parent, const QString &caption, QSize cl
     : QDialog(parent)
 {
     setWindowTitle(caption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | CloseBoxOnly | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(clientSize);
