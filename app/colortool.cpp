@@ -1,8 +1,8 @@
 #include "app/colortool.h"
 
-#include "app/clicklabel.h"
-#include "app/colorcode.h"
 #include "app/inserteditor.h"
+#include "core/colorcode.h"
+#include "platform/clicklabel.h"
 #include "platform/errors.h"
 #include "platform/prompts.h"
 
@@ -17,7 +17,6 @@ namespace
 {
 constexpr int kDesignWidth = 107;
 const QColor kCaptionText(0x4D, 0x4D, 0x4D);
-const QColor kLinkText(0x50, 0x58, 0x7C);
 
 void setTextColor(QWidget *widget, const QColor &color)
 {
@@ -84,10 +83,7 @@ TColorTool::TColorTool(QWidget *parent)
     Label6->setObjectName(QStringLiteral("Label6"));
     for (ClickLabel *link : { Label5, Label6 }) {
         link->setAlignment(Qt::AlignCenter);
-        QFont underlined = link->font();
-        underlined.setUnderline(true);
-        link->setFont(underlined);
-        setTextColor(link, kLinkText);
+        link->showAsLink();
     }
 
     connect(ColorButton1, &QToolButton::clicked, this, [this] { runCommand([this] { ColorButton1Click(); }); });

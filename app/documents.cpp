@@ -1,6 +1,6 @@
 // Document routines of the main window: new, open, save and close.
-#include "app/docfile.h"
 #include "app/unit1.h"
+#include "core/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -28,26 +28,9 @@ int resolve(int pageIndex)
 
 void connectEditor(DocumentEditor *editor)
 {
-    QObject::connect(editor, &DocumentEditor::edited, Form1, [editor] {
-        const int index = tabs()->indexOfEditor(editor);
-        if (index >= 0) {
-            tabs()->setTabIcon(index, ImageList1(editor->isModified() ? ImageModified : ImageUnchanged));
-        }
-        if (editor == tabs()->activeEditor()) {
-            UpdateStats();
-        }
-    });
-    QObject::connect(editor, &DocumentEditor::modifiedChanged, Form1, [editor](bool modified) {
-        const int index = tabs()->indexOfEditor(editor);
-        if (index >= 0) {
-            tabs()->setTabIcon(index, ImageList1(modified ? ImageModified : ImageUnchanged));
-        }
-    });
-    QObject::connect(editor, &DocumentEditor::caretMoved, Form1, [editor] {
-        if (editor == tabs()->activeEditor()) {
-            UpdateCursorPos();
-        }
-    });
+    QObject::connect(editor, &DocumentEditor::edited, Form1, &TForm1::onEditorChange);
+    QObject::connect(editor, &DocumentEditor::modifiedChanged, tabs(), &DocumentTabs::showModified);
+    QObject::connect(editor, &DocumentEditor::caretMoved, Form1, &TForm1::onEditorCaretMoved);
 }
 
 const QString kSaveFilter = QStringLiteral("HTML Document (*.html *.htm);;PHP (*.php);;CSS (*.css);;All Files (*)");
@@ -117,7 +100,7 @@ bool SaveDocument(int PageIndex, bool SaveAs)
     }
     if (saved) {
         editor->setModified(false);
-        tabs()->setTabIcon(index, ImageList1(ImageUnchanged));
+        tabs()->showModified(editor);
         UpdateStats();
     }
     UpdateFileName();
@@ -176,7 +159,7 @@ void CloseAll(bool AppClose)
 
 void UpdateSyntax()
 {
-    DocumentEditor *editor = tabs()->activeEditor();
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!editor || editor->filePath().isEmpty()) {
         return;
     }

@@ -1,13 +1,12 @@
 #include "app/inserteditor.h"
 
-#include "app/docfile.h"
+#include "core/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 
 void InsertEditor(const QByteArray &StartTag, const QByteArray &EndTag)
 {
-    DocumentTabs *tabs = DocumentTabs::current();
-    DocumentEditor *editor = tabs ? tabs->activeEditor() : nullptr;
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!editor) {
         return;
     }

@@ -3,7 +3,6 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/ownfile.h"
-#include "platform/process.h"
 
 #include <QDir>
 
@@ -12,7 +11,7 @@ QString PTempPath;
 void PreviewDocument()
 {
     DocumentTabs *tabs = Form1->PageControl1;
-    DocumentEditor *editor = tabs->activeEditor();
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!editor) {
         return;
     }
@@ -24,10 +23,4 @@ void PreviewDocument()
     const QString copy = PTempPath + tabs->tabText(tabs->currentIndex()) + QStringLiteral(".html");
     writeOwnFile(copy, editor->bytes(), editor->lineEnd());
     AppExec(copy);
-}
-
-// Hands a file name or an address to the desktop's opener as one argument and waits for it.
-void AppExec(const QString &App)
-{
-    runAndWait(QStringLiteral("xdg-open"), { App });
 }

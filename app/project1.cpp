@@ -1,6 +1,6 @@
-#include "app/commandline.h"
-#include "app/screenshots.h"
+#include "app/startup.h"
 #include "app/unit1.h"
+#include "core/commandline.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,13 +23,8 @@ int main(int argc, char *argv[])
     // Qt is shown the program's name alone, so no parameter is ever taken for one of its options.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vellumark"));
-    QApplication::setDesktopFileName(QStringLiteral("vellumark"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vellumark.svg")));
+    prepareApplication();
     TForm1 window(QStringList { arguments.value(0), command.file });
     window.showMaximized();
-    if (const QString folder = qEnvironmentVariable("VELLUMARK_SCREENSHOTS"); !folder.isEmpty()) {
-        startScreenshotTour(&window, folder);
-    }
     return app.exec();
 }

@@ -1,4 +1,5 @@
-// Status bar, caption and application title of the main window.
+// Status bar, caption and application title of the main window, and the editor events that
+// keep them and the tab images up to date.
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
@@ -8,31 +9,36 @@
 
 namespace
 {
-DocumentEditor *activeEditor()
+void showCaret(const DocumentEditor *editor)
 {
-    return Form1 && Form1->PageControl1 ? Form1->PageControl1->activeEditor() : nullptr;
+    Form1->StatusPanel[0]->setText(
+        QStringLiteral("Row: %1   Col: %2").arg(editor->caretRow()).arg(editor->caretColumn()));
+}
+
+void showStats(const DocumentEditor *editor)
+{
+    Form1->StatusPanel[1]->setText(
+        QStringLiteral("Chars: %1   Lines: %2").arg(editor->statusChars()).arg(editor->statusLines()));
 }
 }
 
 void UpdateCursorPos()
 {
-    if (DocumentEditor *editor = activeEditor()) {
-        Form1->StatusPanel[0]->setText(
-            QStringLiteral("Row: %1   Col: %2").arg(editor->caretRow()).arg(editor->caretColumn()));
+    if (const DocumentEditor *editor = DocumentTabs::activeEditor()) {
+        showCaret(editor);
     }
 }
 
 void UpdateStats()
 {
-    if (DocumentEditor *editor = activeEditor()) {
-        Form1->StatusPanel[1]->setText(
-            QStringLiteral("Chars: %1   Lines: %2").arg(editor->statusChars()).arg(editor->statusLines()));
+    if (const DocumentEditor *editor = DocumentTabs::activeEditor()) {
+        showStats(editor);
     }
 }
 
 void UpdateFileName()
 {
-    DocumentEditor *editor = activeEditor();
+    const DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!editor) {
         return;
     }
@@ -47,10 +53,26 @@ void UpdateFileName()
     qApp->setProperty("applicationTitle", title);
 }
 
+// Every edit of any document shows in its tab's image; the counts are those of the active one.
+void TForm1::onEditorChange(DocumentEditor *editor)
+{
+    PageControl1->showModified(editor);
+    if (editor == DocumentTabs::activeEditor()) {
+        showStats(editor);
+    }
+}
+
+void TForm1::onEditorCaretMoved(DocumentEditor *editor)
+{
+    if (editor == DocumentTabs::activeEditor()) {
+        showCaret(editor);
+    }
+}
+
 void TForm1::PageControl1PageChanged()
 {
     // The document shown takes the keyboard focus, also after the tab before it was closed.
-    if (DocumentEditor *editor = activeEditor()) {
+    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
         editor->setFocus();
     }
     UpdateStats();

@@ -1,9 +1,8 @@
 #include "app/toolpanel.h"
 
-#include "app/clicklabel.h"
 #include "app/colortool.h"
 #include "app/inserteditor.h"
-#include "app/snippets.h"
+#include "core/snippets.h"
 #include "dialogs/elements/frminsertbullet.h"
 #include "dialogs/elements/frminsertdiv.h"
 #include "dialogs/elements/frminsertflash.h"
@@ -23,9 +22,10 @@
 #include "dialogs/forms/frminsertselect.h"
 #include "dialogs/forms/frminserttextarea.h"
 #include "dialogs/forms/frminserttextbox.h"
+#include "platform/clicklabel.h"
 #include "platform/errors.h"
+#include "platform/windowlook.h"
 
-#include <QFile>
 #include <QHash>
 #include <QIcon>
 #include <QStyleOptionToolButton>
@@ -38,12 +38,6 @@ namespace
 {
 const QColor kHeaderText(0x46, 0x52, 0x59);
 const QColor kButtonText(0x2E, 0x2E, 0x2E);
-
-// A picture of the resources, or none when it is not built in.
-QIcon picture(const QString &path)
-{
-    return QFile::exists(path) ? QIcon(path) : QIcon();
-}
 
 // Each click opens a further, independent dialog; it frees itself when it closes.
 template <class Dialog> void openDialog()
@@ -120,7 +114,7 @@ QToolButton *snippetButton(const Snippet &snippet, QWidget *parent)
     const QString name = QLatin1String(snippet.button);
     button->setObjectName(name);
     button->setText(QString::fromUtf8(snippet.caption));
-    button->setIcon(picture(QStringLiteral(":/buttons/") + name + QStringLiteral(".svg")));
+    button->setIcon(resourceIcon(QStringLiteral(":/buttons/") + name + QStringLiteral(".svg")));
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
@@ -163,7 +157,7 @@ ToolGroup::ToolGroup(
     auto *image = new QLabel(m_header);
     image->setObjectName(QLatin1String(imageName));
     image->setGeometry(5, 6, 8, 8);
-    image->setPixmap(picture(QStringLiteral(":/panel/header.svg")).pixmap(8, 8));
+    image->setPixmap(resourceIcon(QStringLiteral(":/panel/header.svg")).pixmap(8, 8));
     m_column->addWidget(m_header);
 }
 

@@ -2,8 +2,9 @@
 
 #include "app/about/unit2.h"
 #include "app/replace/frmreplace.h"
-#include "app/templates.h"
 #include "app/toolpanel.h"
+#include "core/templates.h"
+#include "core/version.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -21,7 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-const QString PAD = QStringLiteral("Vellumark 1.0.13");
+const QString PAD = QString::fromLatin1(kProductVersion);
 TForm1 *Form1 = nullptr;
 
 namespace
@@ -29,7 +30,7 @@ namespace
 void runOnActiveEditor(int message)
 {
     runCommand([message] {
-        if (DocumentEditor *editor = Form1->PageControl1->activeEditor()) {
+        if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
             editor->SendScintilla(static_cast<unsigned int>(message));
             editor->settle();
         }
@@ -247,7 +248,7 @@ void TForm1::ToolButton1Click()
 
 void TForm1::FormActivate()
 {
-    if (DocumentEditor *editor = PageControl1->activeEditor()) {
+    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
         editor->setFocus();
     }
 }

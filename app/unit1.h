@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/appexec.h"
+
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
+class DocumentEditor;
 class DocumentTabs;
 class QLabel;
 class QMenu;
@@ -39,6 +42,9 @@ public:
     void PanelToggle(QWidget *Panel);
     // Opens a new replace dialog (the Replace button and Ctrl+R).
     void ToolButton1Click();
+    // Events of every document editor: its text changed; its caret may have moved.
+    void onEditorChange(DocumentEditor *editor);
+    void onEditorCaretMoved(DocumentEditor *editor);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,7 +83,6 @@ void UpdateCursorPos();
 
 // Preview in the desktop's default application.
 void PreviewDocument();
-void AppExec(const QString &App);
 
 // The untitled counter: the number of the next Untitled-N document.
 extern int FCount;

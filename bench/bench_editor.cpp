@@ -89,7 +89,7 @@ DocumentEditor *openInWindow(TForm1 &window, const QString &file)
     } else {
         NewDocument(QByteArray("<p>lorem ipsum dolor sit amet</p>\n").repeated(30), QString(), QStringLiteral("html"));
     }
-    DocumentEditor *editor = window.PageControl1->activeEditor();
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     QCoreApplication::processEvents();
     editor->SendScintilla(S::SCI_GOTOLINE, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETLINECOUNT) / 2));
     editor->viewport()->repaint();
@@ -154,7 +154,7 @@ int startup(bool bare)
         window.reset(editor);
     } else {
         auto *form = new TForm1({ QStringLiteral("bench") });
-        editorView = form->PageControl1->activeEditor()->viewport();
+        editorView = DocumentTabs::activeEditor()->viewport();
         window.reset(form);
     }
     struct PaintWatch : QObject {
@@ -192,7 +192,7 @@ int save(const QString &file)
     const double syncedMs = ms(synced);
     QElapsedTimer t;
     t.start();
-    window.PageControl1->activeEditor()->saveFile(dir.filePath(QStringLiteral("saved.html")));
+    DocumentTabs::activeEditor()->saveFile(dir.filePath(QStringLiteral("saved.html")));
     const double saveMs = ms(t);
     std::printf("save ms=%.0f copy_ms=%.0f ratio=%.2f copy_fsync_ms=%.0f ratio_fsync=%.2f\n", saveMs, copyMs,
         saveMs / copyMs, syncedMs, saveMs / syncedMs);

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     const double ok = best(
         [&] {
             NewDocument(thousandLines(), QString(), QStringLiteral("html"));
-            editor = DocumentTabs::current()->activeEditor();
+            editor = DocumentTabs::activeEditor();
             editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, 13000UL);
             dialog = new TfInsertTable;
             dialog->SpinEdit2->setValue(100);

@@ -80,7 +80,7 @@ void DocumentEditor::configure()
             onModified(position, type, text, length);
         });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &DocumentEditor::onUpdateUi);
-    connect(this, &QsciScintilla::modificationChanged, this, &DocumentEditor::modifiedChanged);
+    connect(this, &QsciScintilla::modificationChanged, this, [this] { Q_EMIT modifiedChanged(this); });
 }
 
 DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
@@ -406,9 +406,9 @@ void DocumentEditor::settle()
     if (m_editPending) {
         m_editPending = false;
         refitGutter();
-        emit edited();
+        emit edited(this);
     }
-    emit caretMoved();
+    emit caretMoved(this);
 }
 
 void DocumentEditor::noteBulkEdit(qint64 breakBytesDelta)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/docfile.h"
+#include "core/docfile.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -86,10 +86,11 @@ public:
 
 Q_SIGNALS:
     // The change event: raised once after each edit, never for a load.
-    void edited();
+    void edited(DocumentEditor *editor);
     // The caret may have moved (after a key, a click or any repaint that moved it).
-    void caretMoved();
-    void modifiedChanged(bool modified);
+    void caretMoved(DocumentEditor *editor);
+    // The modified flag changed (an edit, undo back to the saved state, a save).
+    void modifiedChanged(DocumentEditor *editor);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

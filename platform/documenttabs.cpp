@@ -1,6 +1,7 @@
 #include "platform/documenttabs.h"
 
 #include "platform/documenteditor.h"
+#include "platform/imagelist.h"
 
 namespace
 {
@@ -25,9 +26,17 @@ DocumentEditor *DocumentTabs::editorAt(int index) const
     return qobject_cast<DocumentEditor *>(widget(index));
 }
 
-DocumentEditor *DocumentTabs::activeEditor() const
+DocumentEditor *DocumentTabs::activeEditor()
 {
-    return editorAt(currentIndex());
+    return g_current ? g_current->editorAt(g_current->currentIndex()) : nullptr;
+}
+
+void DocumentTabs::showModified(DocumentEditor *editor)
+{
+    const int index = indexOfEditor(editor);
+    if (index >= 0) {
+        setTabIcon(index, ImageList1(editor->isModified() ? ImageModified : ImageUnchanged));
+    }
 }
 
 int DocumentTabs::indexOfEditor(const DocumentEditor *editor) const

@@ -15,10 +15,14 @@ public:
     ~DocumentTabs() override;
 
     DocumentEditor *editorAt(int index) const;
-    // The editor of the active tab; nullptr while there is none.
-    DocumentEditor *activeEditor() const;
     int indexOfEditor(const DocumentEditor *editor) const;
+    // Shows whether the editor's document is modified in its tab's image: the red dot while it
+    // is, the grey dot otherwise.
+    void showModified(DocumentEditor *editor);
 
     // The main window's tab control, or nullptr when no main window exists.
     static DocumentTabs *current();
+    // The active editor: the one on the active tab of the main window's tab control; nullptr
+    // while there is none. Every command that acts on "the document" reaches it here.
+    static DocumentEditor *activeEditor();
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/docfile.h"
+#include "core/docfile.h"
 
 #include <QByteArrayView>
 #include <QString>

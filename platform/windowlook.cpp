@@ -1,6 +1,6 @@
 #include "platform/windowlook.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,7 +19,7 @@ QLabel *createPicture(QWidget *parent, const QString &objectName, const QString 
     label->setObjectName(objectName);
     label->setFixedSize(size);
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(resourceIcon(resource).pixmap(size));
+    label->setPixmap(resourceIcon(resource).pixmap(size, parent ? parent->devicePixelRatioF() : qreal(1)));
     return label;
 }
 
@@ -34,6 +34,7 @@ QFrame *createPictureStrip(QWidget *window, const QString &pictureName)
     palette.setColor(QPalette::Window, Qt::white);
     strip->setPalette(palette);
     strip->setGeometry(0, 0, kStripWidth, window->height());
+    // The product's name set vertically; without the picture the strip simply stays white.
     QLabel *picture = createPicture(strip, pictureName, QStringLiteral(":/strip/strip.svg"), QSize(40, 145));
     picture->move(4, 4);
     return strip;
@@ -41,7 +42,12 @@ QFrame *createPictureStrip(QWidget *window, const QString &pictureName)
 
 void centreOnScreen(QWidget *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    // The screen the user works on: that of the window active before this one opened.
+    QWidget *active = QApplication::activeWindow();
+    QScreen *screen = active && active != window ? active->screen() : window->screen();
+    if (!screen) {
+        screen = QGuiApplication::primaryScreen();
+    }
     if (!screen) {
         return;
     }

@@ -31,5 +31,6 @@ QFont windowFont();
 // program releases it, and it does not keep the program running once the main window has closed).
 void ownByApplication(QWidget *window);
 
-// Places a window centred on the screen it opens on.
+// Places a window centred on the screen of the window that was active when it opened (the one the
+// user works on), else on its own screen.
 void centreOnScreen(QWidget *window);

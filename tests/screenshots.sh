@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Starts the real program as a user does, on a virtual screen, with a sample page named on its
-# command line and VELLUMARK_SCREENSHOTS set: it takes a picture of the main window with each tool
-# group open and of every secondary window, then quits. Each picture must be a whole PNG file of
-# its window's size, and each window must carry its expected title.
-# Usage: screenshots.sh PROGRAM OUTPUT_FOLDER
+# Runs the picture tour (screenshottour: the program's real main window with a sample page) on a
+# virtual screen: it takes a picture of the main window with each tool group open and of every
+# secondary window, then quits. Each picture must be a whole PNG file of its window's size, and
+# each window must carry its expected title.
+# Usage: screenshots.sh TOUR OUTPUT_FOLDER
 set -euo pipefail
-program=$1
+tour=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
@@ -13,7 +13,7 @@ sample="$out/sample page.html"
 printf '<html>\n<head>\n<title>Sample</title>\n</head>\n<body>\n<p class="intro">Hello, <em>world</em></p>\n</body>\n</html>\n' >"$sample"
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-VELLUMARK_SCREENSHOTS="$out" timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$program" "$sample"
+timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$tour" "$sample" "$out"
 
 main_title="Untitled-1 - Vellumark 1.0.13"
 # file|title|width|height ("-": the main window, at least its design size of 1000 x 554)

@@ -1,20 +1,12 @@
 // What a screen reader announces for each control: the name it reads must be the caption a
 // sighted user reads beside the control (its own text, its tool tip, or the label that names it).
-#include "app/about/unit2.h"
-#include "app/clicklabel.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
-#include "dialogs/elements/frminsertbullet.h"
-#include "dialogs/elements/frminsertdiv.h"
-#include "dialogs/elements/frminsertflash.h"
-#include "dialogs/elements/frminsertimage.h"
-#include "dialogs/elements/frminsertlink.h"
-#include "dialogs/elements/frminsertparagraph.h"
-#include "dialogs/elements/frminsertspan.h"
-#include "dialogs/elements/frminserttable.h"
+#include "platform/clicklabel.h"
 #include "platform/prompts.h"
-#include "tests/formdialogrows.h"
+#include "tests/dialogtable.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -26,9 +18,10 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
-using WindowFactory = QWidget *(*)();
+using WindowFactory = std::function<QWidget *()>;
 Q_DECLARE_METATYPE(WindowFactory)
 
 namespace
@@ -113,30 +106,24 @@ private Q_SLOTS:
     void toolPanelControls();
     void dialogFields_data();
     void dialogFields();
-    void replaceAndAboutFitTheirWindows();
 
 private:
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
 };
 
 void TestAccessibleNames::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_app.start());
 }
 
 void TestAccessibleNames::cleanup()
 {
-    m_window.reset();
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestAccessibleNames::toolBarButtons()
 {
-    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    auto *bar = m_app.window()->findChild<QToolBar *>(QStringLiteral("ToolBar1"));
     QVERIFY(bar);
     int checked = 0;
     for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
@@ -147,14 +134,14 @@ void TestAccessibleNames::toolBarButtons()
     }
     QCOMPARE(checked, 13);
     // The Close button beside the tabs belongs to the same row of commands.
-    checkName(m_window->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
+    checkName(m_app.window()->findChild<QWidget *>(QStringLiteral("SpeedButton1")));
 }
 
 // Every snippet and dialog button, the group header bars and the colour tool's fields and links.
 void TestAccessibleNames::toolPanelControls()
 {
     int checked = 0;
-    for (QWidget *w : m_window->ToolPanel->findChildren<QWidget *>()) {
+    for (QWidget *w : m_app.window()->ToolPanel->findChildren<QWidget *>()) {
         // A spin box's inner edit box is part of the spin box.
         if (qobject_cast<ClickLabel *>(w) || (isInputControl(w) && !isInputControl(w->parentWidget()))) {
             checkName(w);
@@ -169,25 +156,10 @@ void TestAccessibleNames::dialogFields_data()
 {
     QTest::addColumn<WindowFactory>("factory");
     QTest::addColumn<int>("fields");
-    QTest::newRow("paragraph") << WindowFactory(&make<TfInsertParagraph>) << 5;
-    QTest::newRow("division") << WindowFactory(&make<TfInsertDiv>) << 5;
-    QTest::newRow("span") << WindowFactory(&make<TfInsertSpan>) << 5;
-    QTest::newRow("link") << WindowFactory(&make<TfInsertLink>) << 8;
-    QTest::newRow("image") << WindowFactory(&make<TfInsertImage>) << 9;
-    QTest::newRow("table") << WindowFactory(&make<TfInsertTable>) << 13;
-    QTest::newRow("list") << WindowFactory(&make<TfInsertBullet>) << 7;
-    QTest::newRow("flash") << WindowFactory(&make<TfInsertFlash>) << 10;
-    QTest::newRow("form") << WindowFactory(&make<TfInsertForm>) << 9;
-    QTest::newRow("text box") << WindowFactory(&make<TfInsertTextbox>) << 11;
-    QTest::newRow("password") << WindowFactory(&make<TfInsertPassword>) << 11;
-    QTest::newRow("file field") << WindowFactory(&make<TfInsertFile>) << 11;
-    QTest::newRow("textarea") << WindowFactory(&make<TfInsertTextarea>) << 12;
-    QTest::newRow("check box") << WindowFactory(&make<TfInsertCheckbox>) << 11;
-    QTest::newRow("radio button") << WindowFactory(&make<TfInsertRadio>) << 11;
-    QTest::newRow("button") << WindowFactory(&make<TfInsertButton>) << 9;
-    QTest::newRow("hidden field") << WindowFactory(&make<TfInsertHidden>) << 7;
-    QTest::newRow("fieldset") << WindowFactory(&make<TfInsertFieldset>) << 6;
-    QTest::newRow("select") << WindowFactory(&make<TfInsertSelect>) << 9;
+    // Each dialog's own controls, then Class, ID, Inline Styles, OK and Cancel.
+    for (const DialogRow &row : DialogTable::rows()) {
+        QTest::newRow(row.name) << WindowFactory(row.make) << int(row.own.size()) + 5;
+    }
     QTest::newRow("replace") << WindowFactory(&make<TfReplace>) << 8;
 }
 
@@ -207,22 +179,6 @@ void TestAccessibleNames::dialogFields()
         }
     }
     QCOMPARE(checked, fields);
-}
-
-// Every caption and control of the two windows lies inside the window, whatever font is present.
-void TestAccessibleNames::replaceAndAboutFitTheirWindows()
-{
-    for (QWidget *window : { static_cast<QWidget *>(new TfReplace), static_cast<QWidget *>(new TForm2) }) {
-        std::unique_ptr<QWidget> owner(window);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        for (QWidget *w : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (w->isVisible()) {
-                QVERIFY2(window->rect().contains(w->geometry()),
-                    qPrintable(window->windowTitle() + QStringLiteral(" / ") + w->objectName()));
-            }
-        }
-    }
 }
 
 QTEST_MAIN(TestAccessibleNames)

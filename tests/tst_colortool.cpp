@@ -1,10 +1,11 @@
-#include "app/clicklabel.h"
 #include "app/colortool.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
+#include "platform/clicklabel.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,29 +32,22 @@ private Q_SLOTS:
     void sendToEditorReplacesSelection();
 
 private:
-    DocumentEditor *editor() const { return DocumentTabs::current()->activeEditor(); }
-
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
+    MainWindowFixture m_app;
     TColorTool *m_colors = nullptr;
 };
 
 void TestColorTool::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_colors = m_window->findChild<TColorTool *>(QStringLiteral("Panel4"));
+    QVERIFY(m_app.start());
+    m_colors = m_app.window()->findChild<TColorTool *>(QStringLiteral("Panel4"));
     QVERIFY(m_colors);
-    m_window->ToolPanel->PanelToggle(m_window->ToolPanel->tool4);
+    m_app.window()->ToolPanel->PanelToggle(m_app.window()->ToolPanel->tool4);
 }
 
 void TestColorTool::cleanup()
 {
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char(','))));
-    m_window.reset();
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestColorTool::spinEditsGiveCode_data()
@@ -94,7 +88,7 @@ void TestColorTool::spinEditsGiveCode()
 
 void TestColorTool::pickedColourSetsSpinEdits()
 {
-    m_prompts->colors << QColor(10, 20, 30) << std::nullopt << QColor(Qt::white);
+    m_app.prompts().colors << QColor(10, 20, 30) << std::nullopt << QColor(Qt::white);
     QTest::mouseClick(m_colors->ColorButton1, Qt::LeftButton);
     QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#0A141E"));
     QCOMPARE(m_colors->SpinEdit1->value(), 10);
@@ -107,7 +101,7 @@ void TestColorTool::pickedColourSetsSpinEdits()
     QTest::mouseClick(m_colors->ColorButton1, Qt::LeftButton);
     QCOMPARE(m_colors->Edit1->text(), QStringLiteral("#FFFFFF"));
     QCOMPARE(m_colors->SpinEdit2->value(), 255);
-    QVERIFY(m_prompts->colors.isEmpty());
+    QVERIFY(m_app.prompts().colors.isEmpty());
 }
 
 void TestColorTool::emptiedSpinEditChangesNothing()

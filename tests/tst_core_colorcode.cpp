@@ -1,4 +1,4 @@
-#include "app/colorcode.h"
+#include "core/colorcode.h"
 
 #include <QTest>
 

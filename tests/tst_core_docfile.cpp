@@ -1,5 +1,5 @@
-#include "app/docfile.h"
-#include "app/templates.h"
+#include "core/docfile.h"
+#include "core/templates.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "app/snippets.h"
+#include "core/snippets.h"
 
 #include <QSet>
 #include <QTest>

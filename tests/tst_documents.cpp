@@ -1,10 +1,11 @@
-#include "app/templates.h"
 #include "app/unit1.h"
+#include "core/templates.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/imagelist.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QAction>
@@ -49,37 +50,30 @@ private Q_SLOTS:
 
 private:
     void start(const QStringList &args = { QStringLiteral("vellumark") });
-    DocumentTabs *tabs() const { return m_window->PageControl1; }
-    DocumentEditor *editor() const { return tabs()->activeEditor(); }
+    DocumentTabs *tabs() const { return m_app.window()->PageControl1; }
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
     QStringList captions() const;
-    QString panel(int i) const { return m_window->StatusPanel[i]->text(); }
+    QString panel(int i) const { return m_app.window()->StatusPanel[i]->text(); }
     void type(const QByteArray &text);
-
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestDocuments::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_app.prepare();
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
 void TestDocuments::cleanup()
 {
-    m_window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char(','))));
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
     m_dir.reset();
 }
 
 void TestDocuments::start(const QStringList &args)
 {
-    m_window = std::make_unique<TForm1>(args);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_app.start(args));
 }
 
 QStringList TestDocuments::captions() const
@@ -127,14 +121,14 @@ void TestDocuments::startUp()
     QCOMPARE(captions(), QStringList { caption });
     const QString shown = caption == QLatin1String("page.html") ? path : caption;
     QCOMPARE(panel(2), shown);
-    QCOMPARE(m_window->windowTitle(), shown + QStringLiteral(" - Vellumark 1.0.13"));
+    QCOMPARE(m_app.window()->windowTitle(), shown + QStringLiteral(" - Vellumark 1.0.13"));
     QCOMPARE(panel(0), QStringLiteral("Row: 1   Col: 1"));
     if (error.isEmpty()) {
-        QVERIFY(m_prompts->errors.isEmpty());
+        QVERIFY(m_app.prompts().errors.isEmpty());
     } else {
-        QCOMPARE(m_prompts->errors.size(), 1);
-        QVERIFY2(m_prompts->errors.first().contains(error), qPrintable(m_prompts->errors.first()));
-        QVERIFY(m_prompts->errors.first().contains(path));
+        QCOMPARE(m_app.prompts().errors.size(), 1);
+        QVERIFY2(m_app.prompts().errors.first().contains(error), qPrintable(m_app.prompts().errors.first()));
+        QVERIFY(m_app.prompts().errors.first().contains(path));
     }
     QVERIFY(!editor()->isModified());
     NewDocument(QByteArray(), QString(), QStringLiteral("html"));
@@ -149,7 +143,7 @@ void TestDocuments::untitledNumbering()
     writeAll(file, "x\n");
     NewDocument({}, {}, QStringLiteral("html"));
     NewDocument({}, {}, QStringLiteral("html"));
-    m_prompts->openNames << file;
+    m_app.prompts().openNames << file;
     OpenDocument();
     NewDocument({}, {}, QStringLiteral("html"));
     QCOMPARE(captions(), (QStringList { "Untitled-1", "Untitled-2", "Untitled-3", "a.txt", "Untitled-4" }));
@@ -179,14 +173,14 @@ void TestDocuments::windowKeys()
     // Ctrl+S and Ctrl+Shift+S save; the key also reaches the editor, which types nothing.
     type("abc");
     const QString saved = m_dir->filePath(QStringLiteral("k.html"));
-    m_prompts->saveNames << saved;
+    m_app.prompts().saveNames << saved;
     QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(readAll(saved), QByteArray("abc\n"));
     QVERIFY(!editor()->isModified());
 
     const QString other = m_dir->filePath(QStringLiteral("o.html"));
     writeAll(other, "o\n");
-    m_prompts->openNames << other;
+    m_app.prompts().openNames << other;
     QTest::keyClick(editor(), Qt::Key_O, Qt::ControlModifier | Qt::AltModifier);
     QCOMPARE(captions().last(), QStringLiteral("o.html"));
 
@@ -231,7 +225,7 @@ void TestDocuments::newMenu()
         { "MenuItem9", {}, "php" },
     };
     for (const Item &item : items) {
-        auto *action = m_window->findChild<QAction *>(QLatin1String(item.name));
+        auto *action = m_app.window()->findChild<QAction *>(QLatin1String(item.name));
         QVERIFY2(action, item.name);
         const int before = tabs()->count();
         action->trigger();
@@ -245,15 +239,15 @@ void TestDocuments::newMenu()
             QCOMPARE(panel(1), QStringLiteral("Chars: %1   Lines: 9").arg(item.text.size()));
         }
     }
-    auto *newButton = m_window->findChild<QToolButton *>(QStringLiteral("ToolButton7"));
+    auto *newButton = m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton7"));
     QTest::mouseClick(newButton, Qt::LeftButton, {}, QPoint(8, newButton->height() / 2));
     QCOMPARE(tabs()->count(), 1 + items.size() + 1);
     QCOMPARE(editor()->syntax(), QStringLiteral("html"));
 
     // A template saved is written with LF line ends.
-    m_window->findChild<QAction *>(QStringLiteral("MenuItem35"))->trigger();
+    m_app.window()->findChild<QAction *>(QStringLiteral("MenuItem35"))->trigger();
     const QString path = m_dir->filePath(QStringLiteral("t.html"));
-    m_prompts->saveNames << path;
+    m_app.prompts().saveNames << path;
     QVERIFY(SaveDocument(-1, false));
     QCOMPARE(readAll(path), templateText(QStringLiteral("XHTML 1.0 Strict")).replace("\r\n", "\n"));
 }
@@ -284,7 +278,7 @@ void TestDocuments::roundTrip()
     start();
     const QString path = m_dir->filePath(QStringLiteral("f.php"));
     writeAll(path, bytes);
-    m_prompts->openNames << path;
+    m_app.prompts().openNames << path;
     OpenDocument();
     QCOMPARE(editor()->bytes(), bytes);
     QCOMPARE(editor()->filePath(), path);
@@ -314,16 +308,16 @@ void TestDocuments::failedSaveChangesNothing()
     type("new ");
     QVERIFY(editor()->isModified());
 
-    m_prompts->saveNames << m_dir->filePath(target);
+    m_app.prompts().saveNames << m_dir->filePath(target);
     QVERIFY(!runCommand([] { SaveDocument(-1, true); }));
-    QCOMPARE(m_prompts->errors.size(), 1);
-    QVERIFY2(m_prompts->errors.first().contains(reason), qPrintable(m_prompts->errors.first()));
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY2(m_app.prompts().errors.first().contains(reason), qPrintable(m_app.prompts().errors.first()));
     QCOMPARE(readAll(path), QByteArray("old\n"));
     QCOMPARE(editor()->filePath(), path);
     QCOMPARE(captions(), QStringList { "keep.html" });
     QVERIFY(editor()->isModified());
     QCOMPARE(tabs()->tabIcon(0).cacheKey(), ImageList1(ImageModified).cacheKey());
-    QCOMPARE(m_window->windowTitle(), path + QStringLiteral(" - Vellumark 1.0.13"));
+    QCOMPARE(m_app.window()->windowTitle(), path + QStringLiteral(" - Vellumark 1.0.13"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { "keep.html" }); // no temporary left
 }
 
@@ -338,13 +332,13 @@ void TestDocuments::saveKeepsPermissionsAndAsksBeforeReplacing()
     QVERIFY(SaveDocument(-1, false));
     QCOMPARE(readAll(path), QByteArray("yx\n"));
     QCOMPARE(QFile::permissions(path), permissions);
-    QVERIFY(m_prompts->saveRequests.isEmpty());
+    QVERIFY(m_app.prompts().saveRequests.isEmpty());
 
-    m_prompts->saveNames << m_dir->filePath(QStringLiteral("q.html"));
+    m_app.prompts().saveNames << m_dir->filePath(QStringLiteral("q.html"));
     QVERIFY(SaveDocument(-1, true));
-    QCOMPARE(m_prompts->saveRequests.size(), 1);
-    QVERIFY(m_prompts->saveRequests.first().confirmOverwrite);
-    QCOMPARE(m_prompts->saveRequests.first().proposedName, QStringLiteral("p.html"));
+    QCOMPARE(m_app.prompts().saveRequests.size(), 1);
+    QVERIFY(m_app.prompts().saveRequests.first().confirmOverwrite);
+    QCOMPARE(m_app.prompts().saveRequests.first().proposedName, QStringLiteral("p.html"));
     QCOMPARE(captions(), QStringList { "q.html" });
     QCOMPARE(panel(2), m_dir->filePath(QStringLiteral("q.html")));
 }
@@ -381,17 +375,17 @@ void TestDocuments::closePrompt()
     tabs()->setCurrentIndex(0);
     type("z");
     tabs()->setCurrentIndex(1);
-    m_prompts->answers << Answer(answer);
+    m_app.prompts().answers << Answer(answer);
     if (!titled) {
-        m_prompts->saveNames << (saveDialogCancelled ? QString() : path);
+        m_app.prompts().saveNames << (saveDialogCancelled ? QString() : path);
     }
-    auto *close = m_window->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
+    auto *close = m_app.window()->findChild<QToolButton *>(QStringLiteral("SpeedButton1"));
     // Closing the unchanged second tab asks nothing; then the changed first one.
     QTest::mouseClick(close, Qt::LeftButton);
     QCOMPARE(tabs()->count(), 1);
     QTest::mouseClick(close, Qt::LeftButton);
     const QString caption = titled ? QStringLiteral("c.html") : QStringLiteral("Untitled-1");
-    QCOMPARE(m_prompts->questions, QStringList { QStringLiteral("Vellumark|Save file \"") + caption + "\" ?" });
+    QCOMPARE(m_app.prompts().questions, QStringList { QStringLiteral("Vellumark|Save file \"") + caption + "\" ?" });
     if (closed) {
         QCOMPARE(captions(), QStringList { titled ? "Untitled-2" : "Untitled-3" });
     } else {
@@ -411,12 +405,12 @@ void TestDocuments::closeAllStopsAtCancel()
         tabs()->setCurrentIndex(i);
         type("x");
     }
-    m_prompts->answers << Answer::No << Answer::Cancel;
-    auto *closeAll = m_window->findChild<QToolButton *>(QStringLiteral("ToolButton6"));
+    m_app.prompts().answers << Answer::No << Answer::Cancel;
+    auto *closeAll = m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton6"));
     QTest::mouseClick(closeAll, Qt::LeftButton);
-    QCOMPARE(m_prompts->questions.size(), 2);
-    QVERIFY(m_prompts->questions.at(0).endsWith(QLatin1String("\"Untitled-1\" ?")));
-    QVERIFY(m_prompts->questions.at(1).endsWith(QLatin1String("\"Untitled-2\" ?")));
+    QCOMPARE(m_app.prompts().questions.size(), 2);
+    QVERIFY(m_app.prompts().questions.at(0).endsWith(QLatin1String("\"Untitled-1\" ?")));
+    QVERIFY(m_app.prompts().questions.at(1).endsWith(QLatin1String("\"Untitled-2\" ?")));
     QCOMPARE(captions(), (QStringList { "Untitled-2", "Untitled-3" }));
 
     // Nothing changed: all go and one new document remains.
@@ -434,19 +428,19 @@ void TestDocuments::closingTheWindow()
     type("a");
     tabs()->setCurrentIndex(1);
     type("b");
-    m_prompts->answers << Answer::No << Answer::Cancel;
-    QVERIFY(!m_window->close());
-    QVERIFY(m_window->isVisible());
+    m_app.prompts().answers << Answer::No << Answer::Cancel;
+    QVERIFY(!m_app.window()->close());
+    QVERIFY(m_app.window()->isVisible());
     QCOMPARE(captions(), QStringList { "Untitled-2" });
 
     // Yes with the Save dialog cancelled abandons the close as well.
-    m_prompts->answers << Answer::Yes;
-    m_prompts->saveNames << QString();
-    QVERIFY(!m_window->close());
+    m_app.prompts().answers << Answer::Yes;
+    m_app.prompts().saveNames << QString();
+    QVERIFY(!m_app.window()->close());
     QCOMPARE(captions(), QStringList { "Untitled-2" });
 
-    m_prompts->answers << Answer::No;
-    QVERIFY(m_window->close());
+    m_app.prompts().answers << Answer::No;
+    QVERIFY(m_app.window()->close());
     QCOMPARE(tabs()->count(), 0);
 }
 
@@ -457,11 +451,11 @@ void TestDocuments::saveAllProposesEachCaption()
     start({ QStringLiteral("vellumark"), titled });
     NewDocument({}, {}, QStringLiteral("html"));
     NewDocument({}, {}, QStringLiteral("css"));
-    m_prompts->saveNames << m_dir->filePath(QStringLiteral("one")) << QString();
-    QTest::mouseClick(m_window->findChild<QToolButton *>(QStringLiteral("ToolButton10")), Qt::LeftButton);
-    QCOMPARE(m_prompts->saveRequests.size(), 2);
-    QCOMPARE(m_prompts->saveRequests.at(0).proposedName, QStringLiteral("Untitled-1"));
-    QCOMPARE(m_prompts->saveRequests.at(1).proposedName, QStringLiteral("Untitled-2"));
+    m_app.prompts().saveNames << m_dir->filePath(QStringLiteral("one")) << QString();
+    QTest::mouseClick(m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton10")), Qt::LeftButton);
+    QCOMPARE(m_app.prompts().saveRequests.size(), 2);
+    QCOMPARE(m_app.prompts().saveRequests.at(0).proposedName, QStringLiteral("Untitled-1"));
+    QCOMPARE(m_app.prompts().saveRequests.at(1).proposedName, QStringLiteral("Untitled-2"));
     QCOMPARE(captions(), (QStringList { "t.html", "one", "Untitled-2" }));
     QCOMPARE(readAll(m_dir->filePath(QStringLiteral("one"))), QByteArray());
     QCOMPARE(readAll(titled), QByteArray("t\n"));
@@ -480,7 +474,7 @@ void TestDocuments::statusTexts()
     QTest::keyClick(editor(), Qt::Key_Up);
     QTest::keyClick(editor(), Qt::Key_End);
     QCOMPARE(panel(0), QStringLiteral("Row: 2   Col: 2"));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Untitled-1 - Vellumark 1.0.13"));
+    QCOMPARE(m_app.window()->windowTitle(), QStringLiteral("Untitled-1 - Vellumark 1.0.13"));
     QCOMPARE(qApp->property("applicationTitle").toString(), QStringLiteral("Untitled-1 - Vellumark 1.0.13"));
 
     // A click moves the caret and the panel follows.
@@ -521,15 +515,15 @@ void TestDocuments::colouringFollowsFileName()
     for (const char *name : { "Page.HTM", "notes.txt", "style.css", "x.xhtml" }) {
         writeAll(dir + QLatin1String(name), "a\n");
     }
-    m_prompts->openNames << dir + "Page.HTM" << dir + "notes.txt" << dir + "style.css" << dir + "x.xhtml";
+    m_app.prompts().openNames << dir + "Page.HTM" << dir + "notes.txt" << dir + "style.css" << dir + "x.xhtml";
     const QStringList expected = { "html", "html", "css", "html" };
     for (const QString &syntax : expected) {
         OpenDocument();
         QCOMPARE(editor()->syntax(), syntax);
     }
-    m_window->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
+    m_app.window()->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
     QCOMPARE(editor()->syntax(), QStringLiteral("css"));
-    m_prompts->saveNames << dir + "x.php";
+    m_app.prompts().saveNames << dir + "x.php";
     QVERIFY(SaveDocument(-1, false));
     QCOMPARE(editor()->syntax(), QStringLiteral("php"));
 }

@@ -1,18 +1,11 @@
 // The element dialogs driven as a user would, with a main window holding a real editor:
-// the shared frame behaviour once over all eight dialogs, then each dialog's own controls.
+// the shared frame behaviour once over all nineteen dialogs, then each dialog's own controls.
 #include "app/unit1.h"
-#include "dialogs/elements/frminsertbullet.h"
-#include "dialogs/elements/frminsertdiv.h"
-#include "dialogs/elements/frminsertflash.h"
-#include "dialogs/elements/frminsertimage.h"
-#include "dialogs/elements/frminsertlink.h"
-#include "dialogs/elements/frminsertparagraph.h"
-#include "dialogs/elements/frminsertspan.h"
-#include "dialogs/elements/frminserttable.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
-#include "tests/formdialogrows.h"
+#include "tests/dialogtable.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -33,11 +26,6 @@ Q_DECLARE_METATYPE(Factory)
 
 namespace
 {
-DocumentEditor *activeEditor()
-{
-    return DocumentTabs::current()->activeEditor();
-}
-
 QList<TfElementFrame *> openDialogs()
 {
     QList<TfElementFrame *> dialogs;
@@ -67,21 +55,10 @@ QString focusedField(const QWidget *dialog)
 // Selects everything in the active editor.
 void selectAll()
 {
-    DocumentEditor *e = activeEditor();
+    DocumentEditor *e = DocumentTabs::activeEditor();
     e->SendScintilla(QsciScintilla::SCI_SETSEL, 0L, static_cast<long>(e->length()));
 }
 
-const QStringList kCommonTabs = { QStringLiteral("tclass"), QStringLiteral("tid"), QStringLiteral("tinline"),
-    QStringLiteral("bok"), QStringLiteral("bcancel") };
-const QByteArray kFlash = "<object classid=\"clsid:D27CDB6E-AE6D-11cf-96B8-444553540000\">\n"
-                          "<param name=\"movie\" value=\"file:///\" />\n"
-                          "<param name=\"quality\" value=\"high\" />\n"
-                          "<embed src=\"file:///\" width=\"\" height=\"\" quality=\"high\" "
-                          "pluginspage=\"http://www.adobe.com/go/getflashplayer\" "
-                          "type=\"application/x-shockwave-flash\"></embed>\n"
-                          "</object>";
-const QByteArray kTableHead = "<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" width=\"100%\">\n"
-                              "<tr>\n    <td></td>\n</tr>\n";
 } // namespace
 
 class TestElementDialogs : public QObject
@@ -120,28 +97,17 @@ private Q_SLOTS:
 private:
     TfElementFrame *open(Factory factory);
     void reactivate(QWidget *dialog);
-    std::unique_ptr<TForm1> m_window;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
+    MainWindowFixture m_app;
 };
 
 void TestElementDialogs::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_app.start());
 }
 
 void TestElementDialogs::cleanup()
 {
-    for (TfElementFrame *d : openDialogs()) {
-        d->close();
-    }
-    flushDeletes();
-    m_window.reset();
-    const QStringList unexpected = m_prompts->unexpected;
-    m_prompts.reset();
-    QCOMPARE(unexpected, QStringList());
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 // Opens a dialog as a tool button does and waits until it is the active window.
@@ -156,8 +122,8 @@ TfElementFrame *TestElementDialogs::open(Factory factory)
 // The user goes to the main window and comes back (as after a modal file dialog).
 void TestElementDialogs::reactivate(QWidget *dialog)
 {
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_app.window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
 }
@@ -170,34 +136,9 @@ void TestElementDialogs::frame_data()
     QTest::addColumn<QStringList>("tabs");
     QTest::addColumn<QByteArray>("untouched");
     QTest::addColumn<QByteArray>("aroundWord");
-    auto own = [](std::initializer_list<const char *> names) {
-        QStringList list;
-        for (const char *n : names) {
-            list << QLatin1String(n);
-        }
-        return list + kCommonTabs;
-    };
-    QTest::newRow("paragraph") << Factory([]() -> TfElementFrame * { return new TfInsertParagraph; }) << own({})
-                               << QByteArray("<p></p>") << QByteArray("<p>word</p>");
-    QTest::newRow("division") << Factory([]() -> TfElementFrame * { return new TfInsertDiv; }) << own({})
-                              << QByteArray("<div></div>") << QByteArray("<div>word</div>");
-    QTest::newRow("span") << Factory([]() -> TfElementFrame * { return new TfInsertSpan; }) << own({})
-                          << QByteArray("<span></span>") << QByteArray("<span>word</span>");
-    QTest::newRow("link") << Factory([]() -> TfElementFrame * { return new TfInsertLink; })
-                          << own({ "Edit1", "Edit2", "ComboBox1" }) << QByteArray("<a href=\"#\"></a>")
-                          << QByteArray("<a href=\"#\">word</a>");
-    QTest::newRow("image") << Factory([]() -> TfElementFrame * { return new TfInsertImage; })
-                           << own({ "Edit1", "BitBtn1", "Edit2", "Edit3" }) << QByteArray("<img src=\"#\" />")
-                           << QByteArray("<img src=\"#\" />");
-    QTest::newRow("table") << Factory([]() -> TfElementFrame * {
-        return new TfInsertTable;
-    }) << own({ "SpinEdit2", "SpinEdit3", "tclass1", "ComboBox1", "SpinEdit4", "SpinEdit5", "ComboBox2", "SpinEdit1" })
-                           << kTableHead + "</table>" << kTableHead + "word</table>";
-    QTest::newRow("list") << Factory([]() -> TfElementFrame * { return new TfInsertBullet; })
-                          << own({ "ComboBox1", "Memo1" }) << QByteArray("<ul>\n</ul>") << QByteArray("<ul>\n</ul>");
-    QTest::newRow("flash") << Factory([]() -> TfElementFrame * { return new TfInsertFlash; })
-                           << own({ "Edit1", "BitBtn1", "Edit2", "Edit3", "Edit4" }) << kFlash << kFlash;
-    FormDialogRows::add();
+    for (const DialogRow &row : DialogTable::rows()) {
+        QTest::newRow(row.name) << row.make << row.tabOrder() << row.untouched << row.aroundWord;
+    }
 }
 
 void TestElementDialogs::twoOpensGiveTwoDialogs()
@@ -210,7 +151,7 @@ void TestElementDialogs::twoOpensGiveTwoDialogs()
     QCOMPARE(openDialogs().size(), 2);
     QTest::mouseClick(second->bok, Qt::LeftButton);
     QTest::mouseClick(first->bok, Qt::LeftButton);
-    QCOMPARE(activeEditor()->bytes(), untouched + untouched);
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), untouched + untouched);
     flushDeletes();
     QVERIFY(openDialogs().isEmpty());
 }
@@ -222,18 +163,18 @@ void TestElementDialogs::okActsOnTabActiveNow()
     TfElementFrame *dialog = open(factory);
     QVERIFY(dialog);
     NewDocument("word", QString(), QStringLiteral("html"));
-    QCOMPARE(m_window->PageControl1->currentIndex(), 1);
+    QCOMPARE(m_app.window()->PageControl1->currentIndex(), 1);
     selectAll();
     QTest::mouseClick(dialog->bok, Qt::LeftButton);
-    QCOMPARE(activeEditor()->bytes(), aroundWord);
-    QVERIFY(!activeEditor()->hasSelection());
-    QCOMPARE(m_window->PageControl1->editorAt(0)->bytes(), QByteArray());
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), aroundWord);
+    QVERIFY(!DocumentTabs::activeEditor()->hasSelection());
+    QCOMPARE(m_app.window()->PageControl1->editorAt(0)->bytes(), QByteArray());
 }
 
 void TestElementDialogs::closingInsertsNothing()
 {
     QFETCH(Factory, factory);
-    activeEditor()->insertAtCaret("keep");
+    DocumentTabs::activeEditor()->insertAtCaret("keep");
     for (int way = 0; way < 3; ++way) {
         QPointer<TfElementFrame> dialog = open(factory);
         QVERIFY(dialog);
@@ -248,7 +189,7 @@ void TestElementDialogs::closingInsertsNothing()
         flushDeletes();
         QVERIFY2(dialog.isNull(), qPrintable(QString::number(way)));
     }
-    QCOMPARE(activeEditor()->bytes(), QByteArray("keep"));
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), QByteArray("keep"));
 }
 
 // A class typed, then Enter in the first field, gives what OK gives with the same class.
@@ -259,7 +200,7 @@ void TestElementDialogs::enterInsertsWhatOkWould()
     QVERIFY(byOk);
     QTest::keyClicks(byOk->tclass, QStringLiteral("c d"));
     QTest::mouseClick(byOk->bok, Qt::LeftButton);
-    const QByteArray expected = activeEditor()->bytes();
+    const QByteArray expected = DocumentTabs::activeEditor()->bytes();
     QVERIFY(expected.contains(" class=\"c d\""));
 
     NewDocument(QByteArray(), QString(), QStringLiteral("html"));
@@ -268,7 +209,7 @@ void TestElementDialogs::enterInsertsWhatOkWould()
     QTest::keyClicks(byEnter->tclass, QStringLiteral("c d"));
     byEnter->FormActivate();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(activeEditor()->bytes(), expected);
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), expected);
     flushDeletes();
     QVERIFY(byEnter.isNull());
 
@@ -277,7 +218,7 @@ void TestElementDialogs::enterInsertsWhatOkWould()
     QVERIFY(fromClass);
     QTest::keyClicks(fromClass->tclass, QStringLiteral("c d"));
     QTest::keyClick(fromClass->tclass, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(activeEditor()->bytes(), expected);
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), expected);
 }
 
 void TestElementDialogs::focusReturnsOnReactivation()
@@ -347,7 +288,7 @@ void TestElementDialogs::reopenedStartsEmpty()
     QVERIFY(dialog);
     QVERIFY(dialog->tclass->text().isEmpty() && dialog->tid->text().isEmpty() && dialog->tinline->text().isEmpty());
     QTest::mouseClick(dialog->bok, Qt::LeftButton);
-    QCOMPARE(activeEditor()->bytes(), untouched);
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), untouched);
 }
 
 void TestElementDialogs::freedOnClose()
@@ -371,7 +312,7 @@ void TestElementDialogs::freedOnClose()
     QVERIFY(openDialogs().isEmpty());
     const QList<QWidget *> all = QApplication::allWidgets();
     QVERIFY(std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<TfElementFrame *>(w); }));
-    QVERIFY(activeEditor()->bytes().isEmpty());
+    QVERIFY(DocumentTabs::activeEditor()->bytes().isEmpty());
 }
 
 // Enter in the item box makes a new line; Tab leaves the box.
@@ -391,9 +332,9 @@ void TestElementDialogs::listBoxKeepsEnter()
     QCOMPARE(dialog->Memo1->toPlainText(), QStringLiteral("a\n\n b "));
     QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), dialog->tclass);
-    QVERIFY(activeEditor()->bytes().isEmpty());
+    QVERIFY(DocumentTabs::activeEditor()->bytes().isEmpty());
     QTest::keyClick(dialog->tclass, Qt::Key_Return);
-    QCOMPARE(activeEditor()->bytes(), QByteArray("<ol>\n    <li>a</li>\n    <li> b </li>\n</ol>"));
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), QByteArray("<ol>\n    <li>a</li>\n    <li> b </li>\n</ol>"));
 }
 
 // An open drop-down list takes Enter and Escape for itself; once closed, Enter confirms.
@@ -417,11 +358,11 @@ void TestElementDialogs::openTargetListKeepsEnterAndEscape()
     QTest::keyClick(list, Qt::Key_Escape);
     QTRY_VERIFY(!list->isVisible());
     QVERIFY(dialog->isVisible());
-    QVERIFY(activeEditor()->bytes().isEmpty());
+    QVERIFY(DocumentTabs::activeEditor()->bytes().isEmpty());
 
     QTest::keyClicks(dialog->ComboBox1->lineEdit(), QStringLiteral("2"));
     QTest::keyClick(dialog->ComboBox1->lineEdit(), Qt::Key_Return);
-    QCOMPARE(activeEditor()->bytes(), QByteArray("<a href=\"#\" target=\"_blank2\"></a>"));
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), QByteArray("<a href=\"#\" target=\"_blank2\"></a>"));
 }
 
 // Rows and columns stay within 1 to 100, spacing, padding and border within 0 to 100.
@@ -442,7 +383,7 @@ void TestElementDialogs::tableSpinRanges()
     QTest::keyClick(dialog->SpinEdit2, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(dialog->SpinEdit2, QStringLiteral("0"));
     QTest::mouseClick(dialog->bok, Qt::LeftButton);
-    const QByteArray table = activeEditor()->bytes();
+    const QByteArray table = DocumentTabs::activeEditor()->bytes();
     QCOMPARE(table.count("<tr>"), 1);
     QCOMPARE(table.count("<td></td>"), 2);
     QVERIFY(table.startsWith(R"(<table cellspacing="100" cellpadding="100" border="100" width="100%">)"));
@@ -464,15 +405,15 @@ void TestElementDialogs::imageBrowse()
     auto *dialog = qobject_cast<TfInsertImage *>(open([]() -> TfElementFrame * { return new TfInsertImage; }));
     QVERIFY(dialog);
     QTest::keyClicks(dialog->Edit1, QStringLiteral("typed.png"));
-    m_prompts->openNames << picked;
+    m_app.prompts().openNames << picked;
     QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
     reactivate(dialog);
     QCOMPARE(QApplication::focusWidget(), dialog->Edit1);
-    QCOMPARE(m_prompts->openRequests.size(), 1);
-    QVERIFY(m_prompts->openRequests.constFirst().pictures);
+    QCOMPARE(m_app.prompts().openRequests.size(), 1);
+    QVERIFY(m_app.prompts().openRequests.constFirst().pictures);
     QCOMPARE(dialog->Edit1->text(), address);
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
-    QCOMPARE(activeEditor()->bytes(), "<img src=\"" + address.toUtf8() + "\" />");
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), "<img src=\"" + address.toUtf8() + "\" />");
 }
 
 // Enter on the focused Browse button browses; the picked movie gets the file prefix once in
@@ -482,21 +423,21 @@ void TestElementDialogs::flashBrowse()
     auto *dialog = qobject_cast<TfInsertFlash *>(open([]() -> TfElementFrame * { return new TfInsertFlash; }));
     QVERIFY(dialog);
     QTest::keyClicks(dialog->Edit1, QStringLiteral("typed.swf"));
-    m_prompts->openNames << QString() << QStringLiteral("/home/u/intro.swf");
+    m_app.prompts().openNames << QString() << QStringLiteral("/home/u/intro.swf");
     QTest::keyClick(dialog->Edit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), dialog->BitBtn1);
     QTest::keyClick(dialog->BitBtn1, Qt::Key_Return);
     QCOMPARE(dialog->Edit1->text(), QStringLiteral("typed.swf"));
     QTest::keyClick(dialog->BitBtn1, Qt::Key_Return);
     QVERIFY(dialog->isVisible());
-    QVERIFY(activeEditor()->bytes().isEmpty());
-    QCOMPARE(m_prompts->openRequests.size(), 2);
-    QCOMPARE(m_prompts->openRequests.constFirst().title, QStringLiteral("Open SWF Object"));
-    QCOMPARE(m_prompts->openRequests.constFirst().filter, QStringLiteral("SWF Objects (*.swf);;All Files (*)"));
-    QVERIFY(!m_prompts->openRequests.constFirst().pictures);
+    QVERIFY(DocumentTabs::activeEditor()->bytes().isEmpty());
+    QCOMPARE(m_app.prompts().openRequests.size(), 2);
+    QCOMPARE(m_app.prompts().openRequests.constFirst().title, QStringLiteral("Open SWF Object"));
+    QCOMPARE(m_app.prompts().openRequests.constFirst().filter, QStringLiteral("SWF Objects (*.swf);;All Files (*)"));
+    QVERIFY(!m_app.prompts().openRequests.constFirst().pictures);
 
     QTest::mouseClick(dialog->bok, Qt::LeftButton);
-    const QByteArray markup = activeEditor()->bytes();
+    const QByteArray markup = DocumentTabs::activeEditor()->bytes();
     QVERIFY(markup.contains("\n<param name=\"movie\" value=\"file:///home/u/intro.swf\" />\n"));
     QVERIFY(markup.contains("\n<embed src=\"file:///home/u/intro.swf\" width=\"\""));
     QCOMPARE(markup.count("file:"), 2);

@@ -1,18 +1,9 @@
 #include "app/unit1.h"
-#include "dialogs/forms/frminsertbutton.h"
-#include "dialogs/forms/frminsertcheckbox.h"
-#include "dialogs/forms/frminsertfieldset.h"
-#include "dialogs/forms/frminsertfile.h"
-#include "dialogs/forms/frminsertform.h"
-#include "dialogs/forms/frminserthidden.h"
-#include "dialogs/forms/frminsertpassword.h"
-#include "dialogs/forms/frminsertradio.h"
-#include "dialogs/forms/frminsertselect.h"
-#include "dialogs/forms/frminserttextarea.h"
-#include "dialogs/forms/frminserttextbox.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "tests/dialogdriver.h"
+#include "tests/dialogtable.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,35 +15,24 @@
 using namespace Qt::StringLiterals;
 using namespace DialogDriver;
 
-using Factory = TfFormFrame *(*)();
+using Factory = TfElementFrame *(*)();
 Q_DECLARE_METATYPE(Factory)
 
 namespace
 {
-template <typename Dialog> TfFormFrame *make()
-{
-    return new Dialog;
-}
-
-// The eleven dialogs, for tables that hold for every one of them.
+// The eleven form-control dialogs of the shared dialog table, for tables that hold for every one of them.
 void addEveryDialog()
 {
-    QTest::newRow("form") << &make<TfInsertForm>;
-    QTest::newRow("text box") << &make<TfInsertTextbox>;
-    QTest::newRow("password") << &make<TfInsertPassword>;
-    QTest::newRow("file field") << &make<TfInsertFile>;
-    QTest::newRow("textarea") << &make<TfInsertTextarea>;
-    QTest::newRow("check box") << &make<TfInsertCheckbox>;
-    QTest::newRow("radio button") << &make<TfInsertRadio>;
-    QTest::newRow("button") << &make<TfInsertButton>;
-    QTest::newRow("hidden field") << &make<TfInsertHidden>;
-    QTest::newRow("fieldset") << &make<TfInsertFieldset>;
-    QTest::newRow("select") << &make<TfInsertSelect>;
+    for (const DialogRow &row : DialogTable::rows()) {
+        if (row.formControl) {
+            QTest::newRow(row.name) << row.make;
+        }
+    }
 }
 
 QByteArray editorBytes()
 {
-    return DocumentTabs::current()->activeEditor()->bytes();
+    return DocumentTabs::activeEditor()->bytes();
 }
 
 template <typename T = QWidget> T *control(QWidget *dialog, const char *name)
@@ -88,28 +68,24 @@ private slots:
 private:
     // Opens the dialog as the tool panel does and waits until it is the active window.
     void open(Factory factory);
-
-    TForm1 *m_window = nullptr;
+    MainWindowFixture m_app;
     QPointer<TfFormFrame> m_dialog;
 };
 
 void TestFormDialogs::init()
 {
-    m_window = new TForm1(QStringList { u"vellumark"_s });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(m_app.start());
 }
 
 void TestFormDialogs::cleanup()
 {
-    delete m_dialog;
-    delete m_window;
-    m_window = nullptr;
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestFormDialogs::open(Factory factory)
 {
-    m_dialog = factory();
+    m_dialog = qobject_cast<TfFormFrame *>(factory());
+    QVERIFY(m_dialog);
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
 }
@@ -118,27 +94,11 @@ void TestFormDialogs::tabOrderAndCaptions_data()
 {
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<QStringList>("own");
-
-    const QStringList nameDisabled = { u"Edit1|Name:"_s, u"CheckBox1|Disabled"_s };
-    const QStringList labelRow = { u"ComboBox1|Label Style"_s, u"Edit6|Label:"_s };
-    const QStringList textEntry
-        = nameDisabled + QStringList { u"Edit5|Initial Value:"_s, u"Edit2|Max Length:"_s } + labelRow;
-    QTest::newRow("form") << &make<
-        TfInsertForm> << QStringList { u"Edit1|Name:"_s, u"Edit5|Action:"_s, u"ComboBox1|Method:"_s, u"ComboBox2|Encoding Type:"_s };
-    QTest::newRow("text box") << &make<TfInsertTextbox> << textEntry;
-    QTest::newRow("password") << &make<TfInsertPassword> << textEntry;
-    QTest::newRow("file field") << &make<TfInsertFile> << textEntry;
-    QTest::newRow("textarea") << &make<
-        TfInsertTextarea> << nameDisabled + QStringList { u"Edit5|Initial Value:"_s, u"Edit3|Cols:"_s, u"Edit2|Rows:"_s } + labelRow;
-    const QStringList choice
-        = nameDisabled + QStringList { u"Edit5|Checked Value:"_s, u"CheckBox2|Checked"_s } + labelRow;
-    QTest::newRow("check box") << &make<TfInsertCheckbox> << choice;
-    QTest::newRow("radio button") << &make<TfInsertRadio> << choice;
-    QTest::newRow("button")
-        << &make<TfInsertButton> << nameDisabled + QStringList { u"Edit5|Value:"_s, u"ComboBox2|Action:"_s };
-    QTest::newRow("hidden field") << &make<TfInsertHidden> << QStringList { u"Edit1|Name:"_s, u"Edit5|Value:"_s };
-    QTest::newRow("fieldset") << &make<TfInsertFieldset> << QStringList { u"Edit1|Legend:"_s };
-    QTest::newRow("select") << &make<TfInsertSelect> << nameDisabled + labelRow;
+    for (const DialogRow &row : DialogTable::rows()) {
+        if (row.formControl) {
+            QTest::newRow(row.name) << row.make << row.own;
+        }
+    }
 }
 
 // Tab runs through the dialog's own fields row by row, then the common fields and the buttons;
@@ -202,11 +162,11 @@ void TestFormDialogs::sizeFieldsLeaveId_data()
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<QString>("field");
 
-    QTest::newRow("text box, max length") << &make<TfInsertTextbox> << u"Edit2"_s;
-    QTest::newRow("password, max length") << &make<TfInsertPassword> << u"Edit2"_s;
-    QTest::newRow("file field, max length") << &make<TfInsertFile> << u"Edit2"_s;
-    QTest::newRow("textarea, rows") << &make<TfInsertTextarea> << u"Edit2"_s;
-    QTest::newRow("textarea, cols") << &make<TfInsertTextarea> << u"Edit3"_s;
+    QTest::newRow("text box, max length") << &DialogTable::make<TfInsertTextbox> << u"Edit2"_s;
+    QTest::newRow("password, max length") << &DialogTable::make<TfInsertPassword> << u"Edit2"_s;
+    QTest::newRow("file field, max length") << &DialogTable::make<TfInsertFile> << u"Edit2"_s;
+    QTest::newRow("textarea, rows") << &DialogTable::make<TfInsertTextarea> << u"Edit2"_s;
+    QTest::newRow("textarea, cols") << &DialogTable::make<TfInsertTextarea> << u"Edit3"_s;
 }
 
 // Only the name drives the ID: an ID typed by hand survives edits of the size fields.
@@ -233,13 +193,13 @@ void TestFormDialogs::labelFieldFollowsStyle_data()
 {
     QTest::addColumn<Factory>("factory");
 
-    QTest::newRow("text box") << &make<TfInsertTextbox>;
-    QTest::newRow("password") << &make<TfInsertPassword>;
-    QTest::newRow("file field") << &make<TfInsertFile>;
-    QTest::newRow("textarea") << &make<TfInsertTextarea>;
-    QTest::newRow("check box") << &make<TfInsertCheckbox>;
-    QTest::newRow("radio button") << &make<TfInsertRadio>;
-    QTest::newRow("select") << &make<TfInsertSelect>;
+    QTest::newRow("text box") << &DialogTable::make<TfInsertTextbox>;
+    QTest::newRow("password") << &DialogTable::make<TfInsertPassword>;
+    QTest::newRow("file field") << &DialogTable::make<TfInsertFile>;
+    QTest::newRow("textarea") << &DialogTable::make<TfInsertTextarea>;
+    QTest::newRow("check box") << &DialogTable::make<TfInsertCheckbox>;
+    QTest::newRow("radio button") << &DialogTable::make<TfInsertRadio>;
+    QTest::newRow("select") << &DialogTable::make<TfInsertSelect>;
 }
 
 // The Label Style box is a fixed list; the Label field is enabled in the two styles that write a
@@ -278,17 +238,19 @@ void TestFormDialogs::enterConfirms_data()
     QTest::addColumn<QByteArray>("expected");
 
     const QByteArray textBox = "<input type=\"text\" />";
-    QTest::newRow("text box, name") << &make<TfInsertTextbox> << u"Edit1"_s << textBox;
-    QTest::newRow("text box, max length") << &make<TfInsertTextbox> << u"Edit2"_s << textBox;
-    QTest::newRow("text box, closed label style box") << &make<TfInsertTextbox> << u"ComboBox1"_s << textBox;
-    QTest::newRow("textarea, rows") << &make<TfInsertTextarea> << u"Edit2"_s << QByteArray("<textarea></textarea>");
+    QTest::newRow("text box, name") << &DialogTable::make<TfInsertTextbox> << u"Edit1"_s << textBox;
+    QTest::newRow("text box, max length") << &DialogTable::make<TfInsertTextbox> << u"Edit2"_s << textBox;
+    QTest::newRow("text box, closed label style box")
+        << &DialogTable::make<TfInsertTextbox> << u"ComboBox1"_s << textBox;
+    QTest::newRow("textarea, rows") << &DialogTable::make<TfInsertTextarea> << u"Edit2"_s
+                                    << QByteArray("<textarea></textarea>");
     QTest::newRow("form, closed method box")
-        << &make<TfInsertForm> << u"ComboBox1"_s << QByteArray("<form method=\"POST\"></form>");
+        << &DialogTable::make<TfInsertForm> << u"ComboBox1"_s << QByteArray("<form method=\"POST\"></form>");
     QTest::newRow("button, closed action box")
-        << &make<TfInsertButton> << u"ComboBox2"_s << QByteArray("<input type=\"button\" />");
-    QTest::newRow("fieldset, legend") << &make<TfInsertFieldset> << u"Edit1"_s
+        << &DialogTable::make<TfInsertButton> << u"ComboBox2"_s << QByteArray("<input type=\"button\" />");
+    QTest::newRow("fieldset, legend") << &DialogTable::make<TfInsertFieldset> << u"Edit1"_s
                                       << QByteArray("<fieldset>\n<legend></legend>\n</fieldset>");
-    QTest::newRow("select, class") << &make<TfInsertSelect> << u"tclass"_s
+    QTest::newRow("select, class") << &DialogTable::make<TfInsertSelect> << u"tclass"_s
                                    << QByteArray("<select>\n<option value=\"\"></option>\n</select>");
 }
 
@@ -311,11 +273,11 @@ void TestFormDialogs::enterInOpenListKeepsDialog_data()
     QTest::addColumn<Factory>("factory");
     QTest::addColumn<QString>("box");
 
-    QTest::newRow("form, method") << &make<TfInsertForm> << u"ComboBox1"_s;
-    QTest::newRow("form, encoding type") << &make<TfInsertForm> << u"ComboBox2"_s;
-    QTest::newRow("text box, label style") << &make<TfInsertTextbox> << u"ComboBox1"_s;
-    QTest::newRow("select, label style") << &make<TfInsertSelect> << u"ComboBox1"_s;
-    QTest::newRow("button, action") << &make<TfInsertButton> << u"ComboBox2"_s;
+    QTest::newRow("form, method") << &DialogTable::make<TfInsertForm> << u"ComboBox1"_s;
+    QTest::newRow("form, encoding type") << &DialogTable::make<TfInsertForm> << u"ComboBox2"_s;
+    QTest::newRow("text box, label style") << &DialogTable::make<TfInsertTextbox> << u"ComboBox1"_s;
+    QTest::newRow("select, label style") << &DialogTable::make<TfInsertSelect> << u"ComboBox1"_s;
+    QTest::newRow("button, action") << &DialogTable::make<TfInsertButton> << u"ComboBox2"_s;
 }
 
 // Enter in a dropped-down list picks the item and closes the list, not the dialog; the next
@@ -351,58 +313,59 @@ void TestFormDialogs::bytesInEditor_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("form, worked example")
-        << &make<TfInsertForm> << QByteArray()
+        << &DialogTable::make<TfInsertForm> << QByteArray()
         << QStringList { u"Edit1=contact"_s, u"Edit5=send.php"_s, u"ComboBox2=multipart/form-data"_s, u"tclass=wide"_s }
         << QByteArray("<form name=\"contact\" action=\"send.php\" method=\"POST\" enctype=\"multipart/form-data\""
                       " class=\"wide\" id=\"contact\"></form>");
     QTest::newRow("form around the selection, method typed")
-        << &make<TfInsertForm> << QByteArray("x") << QStringList { u"ComboBox1=get"_s }
+        << &DialogTable::make<TfInsertForm> << QByteArray("x") << QStringList { u"ComboBox1=get"_s }
         << QByteArray("<form method=\"get\">x</form>");
     QTest::newRow("text box, wrapping label")
-        << &make<TfInsertTextbox> << QByteArray()
+        << &DialogTable::make<TfInsertTextbox> << QByteArray()
         << QStringList { u"Edit1=city"_s, u"Edit2=40"_s, u"ComboBox1=W"_s, u"Edit6=City"_s }
         << QByteArray("<label>City\n<input type=\"text\" name=\"city\" maxlength=\"40\" id=\"city\" />\n</label>");
     QTest::newRow("text box, name beyond ASCII")
-        << &make<TfInsertTextbox> << QByteArray() << QStringList { u"Edit1=Größe"_s }
+        << &DialogTable::make<TfInsertTextbox> << QByteArray() << QStringList { u"Edit1=Größe"_s }
         << QByteArray("<input type=\"text\" name=\"Gr\xc3\xb6\xc3\x9f"
                       "e\" id=\"Gr\xc3\xb6\xc3\x9f"
                       "e\" />");
     QTest::newRow("password, for-label, disabled")
-        << &make<TfInsertPassword> << QByteArray()
+        << &DialogTable::make<TfInsertPassword> << QByteArray()
         << QStringList { u"Edit1=pw"_s, u"CheckBox1=x"_s, u"ComboBox1=U"_s, u"Edit6=Secret"_s }
         << QByteArray("<label for=\"pw\">Secret</label>\n<input type=\"password\" name=\"pw\" disabled=\"disabled\""
                       " id=\"pw\" />");
-    QTest::newRow("file field replaces the selection")
-        << &make<TfInsertFile> << QByteArray("old") << QStringList() << QByteArray("<input type=\"file\" />");
+    QTest::newRow("file field replaces the selection") << &DialogTable::make<TfInsertFile> << QByteArray("old")
+                                                       << QStringList() << QByteArray("<input type=\"file\" />");
     QTest::newRow("textarea, wrapping label around the selection")
-        << &make<TfInsertTextarea> << QByteArray("abc")
+        << &DialogTable::make<TfInsertTextarea> << QByteArray("abc")
         << QStringList { u"Edit1=notes"_s, u"Edit5=Hello"_s, u"Edit3=40"_s, u"Edit2=5"_s, u"ComboBox1=W"_s,
                u"Edit6=Notes"_s }
         << QByteArray("<label>Notes\n<textarea name=\"notes\" cols=\"40\" rows=\"5\" id=\"notes\">Helloabc"
                       "</textarea>\n</label>");
     QTest::newRow("check box, for-label")
-        << &make<TfInsertCheckbox> << QByteArray()
+        << &DialogTable::make<TfInsertCheckbox> << QByteArray()
         << QStringList { u"Edit1=agree"_s, u"Edit5=yes"_s, u"CheckBox2=x"_s, u"ComboBox1=U"_s, u"Edit6=I agree"_s }
         << QByteArray("<input type=\"checkbox\" name=\"agree\" value=\"yes\" checked=\"checked\" id=\"agree\" />\n"
                       "<label for=\"agree\">I agree</label>\n");
     QTest::newRow("radio button, wrapping label")
-        << &make<TfInsertRadio> << QByteArray()
+        << &DialogTable::make<TfInsertRadio> << QByteArray()
         << QStringList { u"Edit1=g"_s, u"CheckBox1=x"_s, u"ComboBox1=W"_s, u"Edit6=One"_s }
         << QByteArray("<input type=\"radio\" name=\"g\" disabled=\"disabled\" id=\"g\" />\n<label>One</label>");
     QTest::newRow("button, submit: type in lower case")
-        << &make<TfInsertButton> << QByteArray() << QStringList { u"Edit1=go"_s, u"Edit5=Send"_s, u"ComboBox2=S"_s }
+        << &DialogTable::make<TfInsertButton> << QByteArray()
+        << QStringList { u"Edit1=go"_s, u"Edit5=Send"_s, u"ComboBox2=S"_s }
         << QByteArray("<input type=\"submit\" name=\"go\" value=\"Send\" id=\"go\" />");
     QTest::newRow("button, reset typed into the fixed list")
-        << &make<TfInsertButton> << QByteArray() << QStringList { u"ComboBox2=Res"_s }
+        << &DialogTable::make<TfInsertButton> << QByteArray() << QStringList { u"ComboBox2=Res"_s }
         << QByteArray("<input type=\"reset\" />");
     QTest::newRow("hidden field, worked example")
-        << &make<TfInsertHidden> << QByteArray() << QStringList { u"Edit1=step"_s, u"Edit5=2"_s }
+        << &DialogTable::make<TfInsertHidden> << QByteArray() << QStringList { u"Edit1=step"_s, u"Edit5=2"_s }
         << QByteArray("<input type=\"hidden\" name=\"step\" value=\"2\" id=\"step\" />");
     QTest::newRow("fieldset around the selection")
-        << &make<TfInsertFieldset> << QByteArray("x") << QStringList { u"Edit1=Address"_s }
+        << &DialogTable::make<TfInsertFieldset> << QByteArray("x") << QStringList { u"Edit1=Address"_s }
         << QByteArray("<fieldset id=\"Address\">\n<legend>Address</legend>\nx</fieldset>");
     QTest::newRow("select, wrapping label")
-        << &make<TfInsertSelect> << QByteArray()
+        << &DialogTable::make<TfInsertSelect> << QByteArray()
         << QStringList { u"Edit1=country"_s, u"ComboBox1=W"_s, u"Edit6=Country"_s }
         << QByteArray("<label>Country</label>\n<select name=\"country\" id=\"country\">\n<option value=\"\">"
                       "</option>\n</select>");
@@ -416,7 +379,7 @@ void TestFormDialogs::bytesInEditor()
     QFETCH(QStringList, entries);
     QFETCH(QByteArray, expected);
 
-    DocumentEditor *editor = DocumentTabs::current()->activeEditor();
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!selected.isEmpty()) {
         editor->loadBytes(selected);
         editor->selectAll();

@@ -3,6 +3,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -29,24 +30,19 @@ private Q_SLOTS:
     void onlyEditedLinesAreTrimmed();
 
 private:
-    DocumentEditor *editor() const { return m_window->PageControl1->activeEditor(); }
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
     long sci(unsigned int msg, unsigned long w = 0, long l = 0) const { return editor()->SendScintilla(msg, w, l); }
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
 };
 
 void TestInsertion::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { "vellumark" });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(m_app.start());
 }
 
 void TestInsertion::cleanup()
 {
-    m_window.reset();
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestInsertion::insertEditor_data()
@@ -198,7 +194,7 @@ void TestInsertion::onlyEditedLinesAreTrimmed()
     QTest::keyClick(editor(), Qt::Key_Space);
     const QString path
         = QDir::temp().filePath(QStringLiteral("vellumark-trim-%1.txt").arg(QCoreApplication::applicationPid()));
-    m_prompts->saveNames << path;
+    m_app.prompts().saveNames << path;
     QVERIFY(SaveDocument(-1, false));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));

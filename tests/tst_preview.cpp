@@ -5,6 +5,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ private Q_SLOTS:
     void aboutLinks();
 
 private:
-    DocumentEditor *editor() const { return m_window->PageControl1->activeEditor(); }
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
     void click(const char *button);
     // The arguments of every start of the opener, in order.
     QList<QStringList> openerCalls() const;
@@ -72,8 +73,7 @@ private:
     QTemporaryDir m_temp; // the temporary folder the program sees
     QTemporaryDir m_files; // documents and files that must stay untouched
     QString m_log;
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
 };
 
 void TestPreview::initTestCase()
@@ -93,22 +93,12 @@ void TestPreview::initTestCase()
 void TestPreview::init()
 {
     QFile::remove(m_log);
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_app.start());
 }
 
 void TestPreview::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<TForm2 *>(w)) {
-            delete w;
-        }
-    }
-    m_window.reset();
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char('\n'))));
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
     for (const QFileInfo &entry :
         QDir(m_temp.path()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
@@ -118,7 +108,7 @@ void TestPreview::cleanup()
 
 void TestPreview::click(const char *button)
 {
-    auto *b = m_window->findChild<QToolButton *>(QLatin1String(button));
+    auto *b = m_app.window()->findChild<QToolButton *>(QLatin1String(button));
     QVERIFY(b);
     QTest::mouseClick(b, Qt::LeftButton);
 }
@@ -159,7 +149,7 @@ void TestPreview::savedDocumentOpensFromItsFile()
     QCOMPARE(openerCalls(), QList<QStringList>({ { path } }));
     QCOMPARE(readAll(path), QByteArray("<p>saved</p>\n"));
     QVERIFY(QDir(m_temp.path()).isEmpty());
-    QVERIFY(m_prompts->errors.isEmpty());
+    QVERIFY(m_app.prompts().errors.isEmpty());
 }
 
 void TestPreview::untitledDocumentGoesThroughACopy()
@@ -179,10 +169,10 @@ void TestPreview::untitledDocumentGoesThroughACopy()
     QCOMPARE(readAll(copy), QByteArray("x\ny\n"));
 
     // An untitled style sheet is copied to an .html name as well.
-    m_window->PopupMenu1->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
+    m_app.window()->PopupMenu1->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
     click("ToolButton20");
     QCOMPARE(openerCalls().last(), QStringList(copyPath(QStringLiteral("Untitled-2.html"))));
-    QVERIFY(m_prompts->errors.isEmpty());
+    QVERIFY(m_app.prompts().errors.isEmpty());
 }
 
 void TestPreview::plantedNameIsRefused_data()
@@ -226,9 +216,9 @@ void TestPreview::plantedNameIsRefused()
     }
     editor()->loadBytes("secret text");
     click("ToolButton20");
-    QCOMPARE(m_prompts->errors.size(), 1);
-    QVERIFY2(m_prompts->errors.first().contains(copy) && m_prompts->errors.first().contains(reason),
-        qPrintable(m_prompts->errors.first()));
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY2(m_app.prompts().errors.first().contains(copy) && m_app.prompts().errors.first().contains(reason),
+        qPrintable(m_app.prompts().errors.first()));
     QVERIFY(openerCalls().isEmpty());
     if (kind == QStringLiteral("dangling")) {
         QVERIFY(!QFile::exists(victim));
@@ -246,9 +236,9 @@ void TestPreview::openerThatCannotStart()
     qputenv("PATH", QFile::encodeName(m_files.path()));
     click("ToolButton20");
     qputenv("PATH", path);
-    QCOMPARE(m_prompts->errors.size(), 1);
-    QVERIFY2(m_prompts->errors.first().startsWith(QStringLiteral("Cannot start \"xdg-open\"")),
-        qPrintable(m_prompts->errors.first()));
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY2(m_app.prompts().errors.first().startsWith(QStringLiteral("Cannot start \"xdg-open\"")),
+        qPrintable(m_app.prompts().errors.first()));
 }
 
 void TestPreview::aboutWindows()
@@ -275,7 +265,7 @@ void TestPreview::aboutWindows()
     QTest::keyClicks(memo, QStringLiteral("typed"));
     QTest::keyClick(memo, Qt::Key_Return);
     QCOMPARE(memo->toPlainText(), licence);
-    QVERIFY(m_window->isEnabled());
+    QVERIFY(m_app.window()->isEnabled());
 }
 
 // Escape closes the window while the window itself has the focus, not after a click into the text.
@@ -304,7 +294,7 @@ void TestPreview::aboutLinks_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("argument");
     QTest::newRow("web address") << QStringLiteral("Label4") << QStringLiteral("http://vellumark.example.org/");
-    QTest::newRow("e-mail address") << QStringLiteral("Label8") << QStringLiteral("mailto:vellumark@example.org");
+    QTest::newRow("e-mail address") << QStringLiteral("Label8") << QStringLiteral("mailto:team@example.org");
 }
 
 void TestPreview::aboutLinks()
@@ -319,7 +309,7 @@ void TestPreview::aboutLinks()
     QTest::mouseClick(link, Qt::LeftButton);
     QCOMPARE(openerCalls(), QList<QStringList>({ { argument } }));
     QVERIFY(about->isVisible());
-    QVERIFY(m_prompts->errors.isEmpty());
+    QVERIFY(m_app.prompts().errors.isEmpty());
 }
 
 QTEST_MAIN(TestPreview)

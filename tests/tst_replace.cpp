@@ -4,6 +4,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -53,33 +54,23 @@ private Q_SLOTS:
     void statusAfterLineBreaksChange();
 
 private:
-    DocumentEditor *editor() const { return m_window->PageControl1->activeEditor(); }
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
     void load(const QByteArray &text, int anchor, int caret);
     TfReplace *openDialog();
     QString statusText(const QByteArray &bytes, LineEnd lineEnd) const;
-
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
     QList<QPointer<TfReplace>> m_dialogs;
 };
 
 void TestReplace::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_app.start());
 }
 
 void TestReplace::cleanup()
 {
-    for (const QPointer<TfReplace> &d : std::as_const(m_dialogs)) {
-        delete d.data();
-    }
     m_dialogs.clear();
-    m_window.reset();
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char('\n'))));
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestReplace::load(const QByteArray &text, int anchor, int caret)
@@ -164,7 +155,7 @@ void TestReplace::tabOrderAndWindow()
     QCOMPARE(d->windowTitle(), QStringLiteral("Replace Text"));
     QVERIFY(!d->isModal());
     QVERIFY(!(d->windowFlags() & Qt::WindowStaysOnTopHint));
-    QVERIFY(m_window->isEnabled());
+    QVERIFY(m_app.window()->isEnabled());
     QTRY_VERIFY(d->Edit1->hasFocus());
     QStringList visited;
     for (int i = 0; i < 6; ++i) {
@@ -242,7 +233,8 @@ void TestReplace::scope()
     (flags & Up ? d->RadioButton1 : d->RadioButton2)->setChecked(true);
     QTest::mouseClick(d->bok, Qt::LeftButton);
     QCOMPARE(editor()->bytes(), expected);
-    QCOMPARE(m_prompts->infos, QStringList(QStringLiteral("Replace Text|%1 occurrenses were replaced.").arg(count)));
+    QCOMPARE(
+        m_app.prompts().infos, QStringList(QStringLiteral("Replace Text|%1 occurrenses were replaced.").arg(count)));
     QCOMPARE(editor()->isModified(), count > 0);
     QVERIFY(d->isVisible());
 }
@@ -261,7 +253,7 @@ void TestReplace::selectedColumnBlock()
     d->CheckBox2->setChecked(true);
     QTest::mouseClick(d->bok, Qt::LeftButton);
     QCOMPARE(editor()->bytes(), QByteArray("X foo\nX foo\n"));
-    QCOMPARE(m_prompts->infos, QStringList(QStringLiteral("Replace Text|2 occurrenses were replaced.")));
+    QCOMPARE(m_app.prompts().infos, QStringList(QStringLiteral("Replace Text|2 occurrenses were replaced.")));
 }
 
 void TestReplace::bytesMatchedLiterally_data()
@@ -288,7 +280,8 @@ void TestReplace::bytesMatchedLiterally()
     d->CheckBox1->setChecked(matchCase);
     QTest::keyClick(d->Edit1, Qt::Key_Return);
     QCOMPARE(editor()->bytes(), expected);
-    QCOMPARE(m_prompts->infos, QStringList(QStringLiteral("Replace Text|%1 occurrenses were replaced.").arg(count)));
+    QCOMPARE(
+        m_app.prompts().infos, QStringList(QStringLiteral("Replace Text|%1 occurrenses were replaced.").arg(count)));
 }
 
 // Enter presses "Replace All" from the fields and the check boxes; the dialog stays open with its
@@ -312,7 +305,7 @@ void TestReplace::enterReplacesAgainFromTheCaret()
     d->CheckBox1->setFocus();
     QTest::keyClick(d->CheckBox1, Qt::Key_Return);
     QCOMPARE(editor()->bytes(), QByteArray("a=b=c"));
-    QCOMPARE(m_prompts->infos,
+    QCOMPARE(m_app.prompts().infos,
         QStringList({ QStringLiteral("Replace Text|2 occurrenses were replaced."),
             QStringLiteral("Replace Text|0 occurrenses were replaced."),
             QStringLiteral("Replace Text|2 occurrenses were replaced.") }));
@@ -345,7 +338,7 @@ void TestReplace::escapeAndCancelClose()
     }
     QTRY_VERIFY(d.isNull());
     QCOMPARE(editor()->bytes(), QByteArray("foo"));
-    QVERIFY(m_prompts->infos.isEmpty());
+    QVERIFY(m_app.prompts().infos.isEmpty());
 }
 
 void TestReplace::oneUndoRestoresEverything()
@@ -362,13 +355,13 @@ void TestReplace::oneUndoRestoresEverything()
     d->Edit1->setText(QStringLiteral("</li>"));
     d->Edit5->setText(QStringLiteral("</LI><!-- end -->"));
     QTest::mouseClick(d->bok, Qt::LeftButton);
-    QCOMPARE(m_prompts->infos, QStringList(QStringLiteral("Replace Text|500 occurrenses were replaced.")));
+    QCOMPARE(m_app.prompts().infos, QStringList(QStringLiteral("Replace Text|500 occurrenses were replaced.")));
     QCOMPARE(editor()->bytes().count("<!-- end -->"), 500);
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor()->bytes(), text);
     QVERIFY(!editor()->isModified());
-    QCOMPARE(m_window->StatusPanel[1]->text(), before);
+    QCOMPARE(m_app.window()->StatusPanel[1]->text(), before);
 }
 
 // Each window acts on the tab active when its button is pressed, not on the one it was opened on.
@@ -377,30 +370,30 @@ void TestReplace::twoWindowsActOnTheTabActiveAtTheirPress()
     load("one two", 0, 3);
     TfReplace *first = openDialog();
     QVERIFY(first);
-    QTest::mouseClick(m_window->findChild<QToolButton *>(QStringLiteral("ToolButton7")), Qt::LeftButton);
-    QCOMPARE(m_window->PageControl1->count(), 2);
+    QTest::mouseClick(m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton7")), Qt::LeftButton);
+    QCOMPARE(m_app.window()->PageControl1->count(), 2);
     load("two one", 0, 3);
     const QList<TfReplace *> before = openDialogs();
-    QTest::mouseClick(m_window->findChild<QToolButton *>(QStringLiteral("ToolButton1")), Qt::LeftButton);
+    QTest::mouseClick(m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton1")), Qt::LeftButton);
     const QList<TfReplace *> after = openDialogs();
     QCOMPARE(after.size(), 2);
     TfReplace *second = after.at(before.contains(after.at(0)) ? 1 : 0);
     m_dialogs << second;
     QCOMPARE(first->Edit1->text(), QStringLiteral("one"));
     QCOMPARE(second->Edit1->text(), QStringLiteral("two"));
-    DocumentEditor *tab1 = m_window->PageControl1->editorAt(0);
-    DocumentEditor *tab2 = m_window->PageControl1->editorAt(1);
+    DocumentEditor *tab1 = m_app.window()->PageControl1->editorAt(0);
+    DocumentEditor *tab2 = m_app.window()->PageControl1->editorAt(1);
     for (DocumentEditor *e : { tab1, tab2 }) {
         e->SendScintilla(S::SCI_GOTOPOS, 0UL);
     }
     first->Edit5->setText(QStringLiteral("1"));
     second->Edit5->setText(QStringLiteral("2"));
 
-    m_window->PageControl1->setCurrentIndex(0);
+    m_app.window()->PageControl1->setCurrentIndex(0);
     QTest::mouseClick(second->bok, Qt::LeftButton);
     QCOMPARE(tab1->bytes(), QByteArray("one 2"));
     QCOMPARE(tab2->bytes(), QByteArray("two one"));
-    m_window->PageControl1->setCurrentIndex(1);
+    m_app.window()->PageControl1->setCurrentIndex(1);
     QTest::mouseClick(first->bok, Qt::LeftButton);
     QCOMPARE(tab1->bytes(), QByteArray("one 2"));
     QCOMPARE(tab2->bytes(), QByteArray("two 1"));
@@ -446,12 +439,12 @@ void TestReplace::statusAfterLineBreaksChange()
     d->Edit5->setText(replacement);
     QTest::mouseClick(d->bok, Qt::LeftButton);
     QCOMPARE(editor()->bytes(), expected);
-    QCOMPARE(m_window->StatusPanel[1]->text(), statusText(expected, lineEnd));
+    QCOMPARE(m_app.window()->StatusPanel[1]->text(), statusText(expected, lineEnd));
     // Breaks added back by undo are counted again.
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor()->bytes(), text);
-    QCOMPARE(m_window->StatusPanel[1]->text(), statusText(text, lineEnd));
+    QCOMPARE(m_app.window()->StatusPanel[1]->text(), statusText(text, lineEnd));
 }
 
 QTEST_MAIN(TestReplace)

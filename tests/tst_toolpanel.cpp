@@ -1,10 +1,11 @@
 #include "app/colortool.h"
-#include "app/snippets.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
+#include "core/snippets.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -40,10 +41,8 @@ private:
     ToolGroup *group(const char *name) const;
     // Toggles a group and runs the timer's ticks until it stops.
     void toggleAndSettle(ToolGroup *g);
-    DocumentEditor *editor() const { return DocumentTabs::current()->activeEditor(); }
-
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    DocumentEditor *editor() const { return DocumentTabs::activeEditor(); }
+    MainWindowFixture m_app;
     TToolPanel *m_panel = nullptr;
 };
 
@@ -63,19 +62,14 @@ void TestToolPanel::toggleAndSettle(ToolGroup *g)
 
 void TestToolPanel::init()
 {
-    m_prompts = std::make_unique<ScriptedPrompts>();
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_panel = m_window->findChild<TToolPanel *>(QStringLiteral("ScrollBox1"));
+    QVERIFY(m_app.start());
+    m_panel = m_app.window()->findChild<TToolPanel *>(QStringLiteral("ScrollBox1"));
     QVERIFY(m_panel);
 }
 
 void TestToolPanel::cleanup()
 {
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char(','))));
-    m_window.reset();
-    m_prompts.reset();
+    QCOMPARE(m_app.stop(), QStringList());
 }
 
 void TestToolPanel::startState()
@@ -315,8 +309,8 @@ void TestToolPanel::fixedTextButtons()
 
 void TestToolPanel::buttonsKeepFocusInEditor()
 {
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QApplication::setActiveWindow(m_app.window());
+    QVERIFY(QTest::qWaitForWindowActive(m_app.window()));
     DocumentEditor *e = editor();
     e->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), e);

@@ -3,10 +3,10 @@
 // after every save the file and a reopened copy must hold exactly what the file format makes of
 // those bytes. The run is repeatable: VELLUMARK_TORTURE_SEED picks the seed (printed with every
 // failure), VELLUMARK_TORTURE_STEPS the number of operations.
-#include "app/docfile.h"
 #include "app/inserteditor.h"
-#include "app/snippets.h"
 #include "app/unit1.h"
+#include "core/docfile.h"
+#include "core/snippets.h"
 #include "dialogs/elements/elementframe.h"
 #include "dialogs/elements/frminsertbullet_compose.h"
 #include "dialogs/elements/frminsertlink_compose.h"
@@ -19,6 +19,7 @@
 #include "platform/keymap.h"
 #include "platform/prompts.h"
 #include "platform/replace.h"
+#include "tests/mainwindowfixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,7 +82,7 @@ private Q_SLOTS:
     void randomOperations();
 
 private:
-    DocumentEditor *active() const { return DocumentTabs::current()->activeEditor(); }
+    DocumentEditor *active() const { return DocumentTabs::activeEditor(); }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
     QStringList randomUnits(int maxUnits, bool lineBreaks);
     QString randomText(int maxUnits, bool lineBreaks) { return randomUnits(maxUnits, lineBreaks).join(QString()); }
@@ -100,9 +101,7 @@ private:
     void switchTab();
     void saveAndReopen();
     void openOrClose();
-
-    std::unique_ptr<ScriptedPrompts> m_prompts;
-    std::unique_ptr<TForm1> m_window;
+    MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_files;
     std::mt19937 m_random;
     quint32 m_seed = kDefaultSeed;
@@ -152,12 +151,9 @@ void TestTorture::randomOperations()
         ? qEnvironmentVariableIntValue("VELLUMARK_TORTURE_STEPS")
         : kDefaultSteps;
     m_random.seed(m_seed);
-    m_prompts = std::make_unique<ScriptedPrompts>();
     m_files = std::make_unique<QTemporaryDir>();
     QVERIFY(m_files->isValid());
-    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark") });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_app.start());
     const std::pair<const char *, QByteArray> fixtures[]
         = { { "fixture.php", kCrLfFixture }, { "fixture.css", kLfFixture } };
     for (const auto &[name, bytes] : fixtures) {
@@ -181,10 +177,10 @@ void TestTorture::randomOperations()
             return;
         }
     }
-    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(u'\n') + where()));
-    QVERIFY2(m_prompts->errors.isEmpty(), qPrintable(m_prompts->errors.join(u'\n') + where()));
+    QVERIFY2(m_app.prompts().errors.isEmpty(), qPrintable(m_app.prompts().errors.join(u'\n') + where()));
     QVERIFY2(m_saves > 0, "no document was saved");
-    m_window.reset();
+    const QStringList unexpected = m_app.stop();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n') + where()));
 }
 
 void TestTorture::step(int kind)
@@ -307,7 +303,7 @@ void TestTorture::confirmDialog()
     const QStringList typed = randomUnits(4, false);
     m_recent << QStringLiteral("dialog %1 class \"%2\"").arg(name, typed.join(QString()));
     const QWidgetList before = QApplication::topLevelWidgets();
-    m_window->findChild<QAbstractButton *>(name)->click();
+    m_app.window()->findChild<QAbstractButton *>(name)->click();
     TfElementFrame *dialog = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *frame = qobject_cast<TfElementFrame *>(w); frame && !before.contains(w)) {
@@ -321,7 +317,7 @@ void TestTorture::confirmDialog()
     QTest::keyClick(dialog->tclass, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY2(!QApplication::topLevelWidgets().contains(dialog), qPrintable(where()));
-    m_window->activateWindow();
+    m_app.window()->activateWindow();
     active()->setFocus();
 }
 
@@ -364,11 +360,11 @@ void TestTorture::replace()
 
 void TestTorture::switchTab()
 {
-    QTabBar *bar = m_window->PageControl1->tabBar();
+    QTabBar *bar = m_app.window()->PageControl1->tabBar();
     const int index = pick(bar->count());
     m_recent << QStringLiteral("tab %1").arg(index);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
-    QCOMPARE(m_window->PageControl1->currentIndex(), index);
+    QCOMPARE(m_app.window()->PageControl1->currentIndex(), index);
 }
 
 // Save As under a new name: the file holds exactly what writing the editor's bytes gives. Then
@@ -380,17 +376,17 @@ void TestTorture::saveAndReopen()
     const QString path
         = m_files->filePath(QStringLiteral("saved%1").arg(++m_saves) + QLatin1String(extensions[pick(4)]));
     m_recent << QStringLiteral("save as ") + path;
-    m_prompts->saveNames << path;
+    m_app.prompts().saveNames << path;
     QVERIFY2(SaveDocument(-1, true) && !saved->isModified(), qPrintable(where()));
     const QByteArray expected = toFileBytes(saved->bytes(), saved->lineEnd());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly) && file.readAll() == expected, qPrintable(where()));
-    m_prompts->openNames << path;
+    m_app.prompts().openNames << path;
     OpenDocument();
     DocumentEditor *reopened = active();
     QVERIFY2(reopened != saved && reopened->bytes() == expected && !reopened->isModified(), qPrintable(where()));
     QVERIFY2(reopened->lineEnd() == (hasCrLf(expected) ? LineEnd::CrLf : LineEnd::Lf), qPrintable(where()));
-    CloseDocument(m_window->PageControl1->indexOfEditor(saved), false);
+    CloseDocument(m_app.window()->PageControl1->indexOfEditor(saved), false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -398,18 +394,18 @@ void TestTorture::saveAndReopen()
 // dropped when the close prompt asks).
 void TestTorture::openOrClose()
 {
-    if (m_window->PageControl1->count() < 6 && pick(2) == 0) {
+    if (m_app.window()->PageControl1->count() < 6 && pick(2) == 0) {
         m_recent << QStringLiteral("new document");
         NewDocument(QByteArray(), QString(), pick(2) ? QStringLiteral("html") : QStringLiteral("php"));
         return;
     }
     m_recent << QStringLiteral("close");
     if (active()->isModified()) {
-        m_prompts->answers << Answer::No;
+        m_app.prompts().answers << Answer::No;
     }
     CloseDocument(-1, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(m_prompts->answers.isEmpty(), qPrintable(where()));
+    QVERIFY2(m_app.prompts().answers.isEmpty(), qPrintable(where()));
 }
 
 void TestTorture::checkStatus()
@@ -431,9 +427,9 @@ void TestTorture::checkStatus()
     QVERIFY2(e->statusChars() == chars && e->statusLines() == lines,
         qPrintable(figures.arg(e->statusChars()).arg(e->statusLines()) + QStringLiteral(" from the editor, ") + shown
             + QStringLiteral(" counted; ") + where()));
-    QVERIFY2(!withStatusBar || m_window->StatusPanel[1]->text() == shown,
-        qPrintable(m_window->StatusPanel[1]->text() + QStringLiteral(" shown, ") + shown + QStringLiteral(" counted; ")
-            + where()));
+    QVERIFY2(!withStatusBar || m_app.window()->StatusPanel[1]->text() == shown,
+        qPrintable(m_app.window()->StatusPanel[1]->text() + QStringLiteral(" shown, ") + shown
+            + QStringLiteral(" counted; ") + where()));
 }
 
 QTEST_MAIN(TestTorture)

@@ -1,6 +1,8 @@
 #include "app/about/unit2.h"
 
-#include "app/unit1.h"
+#include "app/appexec.h"
+#include "core/version.h"
+#include "platform/clicklabel.h"
 #include "platform/errors.h"
 #include "platform/windowlook.h"
 
@@ -16,9 +18,9 @@ namespace
 const QString kWebAddress = QStringLiteral("http://vellumark.example.org/");
 // The link's text: the address without its scheme, so it fits beside its caption.
 const QString kWebName = QStringLiteral("vellumark.example.org");
-const QString kMailAddress = QStringLiteral("vellumark@example.org");
+// Short enough to stand beside its caption in the fallback font too.
+const QString kMailAddress = QStringLiteral("team@example.org");
 const QColor kTextColour(0x45, 0x45, 0x45);
-const QColor kLinkColour(0x50, 0x58, 0x7C);
 
 QString licenceText()
 {
@@ -57,20 +59,11 @@ TForm2::TForm2(QWidget *parent)
     credit->setWordWrap(true);
     credit->resize(width() - 166 - 4, credit->heightForWidth(width() - 166 - 4));
     addLabel("Label3", QStringLiteral("Web:"), { 166, 61 });
-    Label4 = addLabel("Label4", kWebName, { 202, 61 });
+    Label4 = addLink("Label4", kWebName, { 202, 61 });
     addLabel("Label7", QStringLiteral("Email:"), { 166, 83 });
-    Label8 = addLabel("Label8", kMailAddress, { 202, 83 });
-    for (QLabel *link : { Label4, Label8 }) {
-        QFont underlined = link->font();
-        underlined.setUnderline(true);
-        link->setFont(underlined);
-        QPalette linkPalette = link->palette();
-        linkPalette.setColor(QPalette::WindowText, kLinkColour);
-        link->setPalette(linkPalette);
-        link->setCursor(Qt::PointingHandCursor);
-        link->adjustSize();
-        link->installEventFilter(this);
-    }
+    Label8 = addLink("Label8", kMailAddress, { 202, 83 });
+    connect(Label4, &ClickLabel::clicked, this, &TForm2::Label4Click);
+    connect(Label8, &ClickLabel::clicked, this, &TForm2::Label8Click);
 
     auto *panel3 = new QFrame(this);
     panel3->setObjectName(QStringLiteral("Panel3"));
@@ -100,9 +93,19 @@ QLabel *TForm2::addLabel(const char *name, const QString &text, QPoint at)
     return label;
 }
 
+ClickLabel *TForm2::addLink(const char *name, const QString &text, QPoint at)
+{
+    auto *link = new ClickLabel(text, this);
+    link->setObjectName(QLatin1String(name));
+    link->showAsLink();
+    link->move(at);
+    link->adjustSize();
+    return link;
+}
+
 void TForm2::FormCreate()
 {
-    Label5->setText(PAD);
+    Label5->setText(QString::fromLatin1(kProductVersion));
     Label5->adjustSize();
 }
 
@@ -129,18 +132,6 @@ void TForm2::FormKeyDown(QKeyEvent *event)
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     FormKeyDown(event);
-}
-
-bool TForm2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == Label4) {
-            Label4Click();
-        } else if (watched == Label8) {
-            Label8Click();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm2::Label4Click()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ClickLabel;
 class QLabel;
 class QPlainTextEdit;
 
@@ -16,14 +17,13 @@ public:
     ~TForm2() override;
 
     QLabel *Label5 = nullptr; // product name and version
-    QLabel *Label4 = nullptr; // web address
-    QLabel *Label8 = nullptr; // e-mail address
+    ClickLabel *Label4 = nullptr; // web address
+    ClickLabel *Label8 = nullptr; // e-mail address
     QPlainTextEdit *Memo1 = nullptr; // licence text
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormCreate();
@@ -31,4 +31,5 @@ private:
     void Label4Click();
     void Label8Click();
     QLabel *addLabel(const char *name, const QString &text, QPoint at);
+    ClickLabel *addLink(const char *name, const QString &text, QPoint at);
 };

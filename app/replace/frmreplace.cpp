@@ -1,6 +1,6 @@
 #include "app/replace/frmreplace.h"
 
-#include "app/docfile.h"
+#include "core/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -116,8 +116,7 @@ void TfReplace::showEvent(QShowEvent *event)
 // The search field starts with the text selected in the active document, ready to be typed over.
 void TfReplace::FormShow()
 {
-    DocumentTabs *tabs = DocumentTabs::current();
-    DocumentEditor *editor = tabs ? tabs->activeEditor() : nullptr;
+    DocumentEditor *editor = DocumentTabs::activeEditor();
     m_prefillBytes = editor ? editor->selectedBytes() : QByteArray();
     Edit1->setText(QString::fromUtf8(m_prefillBytes));
     m_prefillText = Edit1->text();
@@ -151,8 +150,7 @@ QByteArray TfReplace::searchBytes() const
 void TfReplace::bokClick()
 {
     runCommand([this] {
-        DocumentTabs *tabs = DocumentTabs::current();
-        DocumentEditor *editor = tabs ? tabs->activeEditor() : nullptr;
+        DocumentEditor *editor = DocumentTabs::activeEditor();
         if (!editor) {
             return;
         }

@@ -4,19 +4,15 @@
 #include "platform/errors.h"
 #include "platform/windowlook.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace
 {
-constexpr int kStripWidth = 48;
 constexpr int kLabelAbove = 16;
 constexpr int kFirstRowY = 21;
 constexpr int kLeftWidth = 127;
@@ -31,7 +27,9 @@ TfElementFrame::TfElementFrame(QWidget *parent, const QString &caption, QSize cl
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFixedSize(clientSize);
-    buildStrip(clientSize.height());
+    setFont(windowFont());
+    Panel1 = createPictureStrip(this, QStringLiteral("Image1"));
+    Image1 = Panel1->findChild<QLabel *>(QStringLiteral("Image1"));
     buildCommonFields(clientSize);
 }
 
@@ -58,25 +56,6 @@ int TfElementFrame::rowY(int row)
     return kFirstRowY + row * kRowPitch;
 }
 
-void TfElementFrame::buildStrip(int height)
-{
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, kStripWidth, height);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
-
-    // The product's name set vertically; without the picture the strip simply stays white.
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(4, 4, 40, 145);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QIcon(QStringLiteral(":/strip/strip.svg")).pixmap(QSize(40, 145), devicePixelRatioF()));
-}
-
 // The common rows and the buttons hang from the bottom edge, so each dialog's client height
 // decides where they are and its own rows run from the top.
 void TfElementFrame::buildCommonFields(QSize clientSize)
@@ -98,8 +77,8 @@ void TfElementFrame::buildCommonFields(QSize clientSize)
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     Bevel1->setGeometry(60, bevelY, 273, 2);
 
-    bok = new QPushButton(QIcon(QStringLiteral(":/glyphs/ok.svg")), tr(" OK"));
-    bcancel = new QPushButton(QIcon(QStringLiteral(":/glyphs/cancel.svg")), tr(" Cancel"));
+    bok = new QPushButton(resourceIcon(QStringLiteral(":/glyphs/ok.svg")), tr(" OK"));
+    bcancel = new QPushButton(resourceIcon(QStringLiteral(":/glyphs/cancel.svg")), tr(" Cancel"));
     placeAt(bok, "bok", QString(), QRect(kLeftX, buttonsY, 177, 26));
     placeAt(bcancel, "bcancel", QString(), QRect(248, buttonsY, 85, 26));
     bok->setIconSize(QSize(16, 16));
@@ -215,7 +194,7 @@ void TfElementFrame::showEvent(QShowEvent *event)
         for (QWidget *child : findChildren<QWidget *>()) {
             child->installEventFilter(this);
         }
-        centreOnScreen();
+        centreOnScreen(this);
         m_tabOrder.constFirst()->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
@@ -224,18 +203,4 @@ void TfElementFrame::showEvent(QShowEvent *event)
 void TfElementFrame::closeEvent(QCloseEvent *event)
 {
     FormClose(event);
-}
-
-// Centred on the screen the user is working on (the one of the active window), else the
-// primary screen; nothing is remembered between openings.
-void TfElementFrame::centreOnScreen()
-{
-    QWidget *active = QApplication::activeWindow();
-    QScreen *screen = active ? active->screen() : QGuiApplication::primaryScreen();
-    if (!screen) {
-        return;
-    }
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tagpair.h"
+#include "core/tagpair.h"
 #include "dialogs/elements/attributes_compose.h"
 
 #include <QDialog>
@@ -115,10 +115,8 @@ private:
     static int rowY(int row);
     void placeField(QWidget *field, const char *name, const QString &caption, int row, int x, int width, int height);
     void placeAt(QWidget *field, const char *name, const QString &caption, QRect geometry);
-    void buildStrip(int height);
     void buildCommonFields(QSize clientSize);
     void applyTabOrder();
-    void centreOnScreen();
 
     QList<QWidget *> m_tabOrder;
     int m_ownFields = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tagpair.h"
+#include "core/tagpair.h"
 #include "dialogs/elements/attributes_compose.h"
 
 #include <QString>

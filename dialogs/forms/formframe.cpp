@@ -75,6 +75,10 @@ void TfLabelledFrame::addLabelStyleRow(int row)
 {
     ComboBox1 = addField(new QComboBox, "ComboBox1", tr("Label Style"), row, Column::Left);
     ComboBox1->addItems({ tr("No label tag"), tr("Wrap with label tag"), tr("Use \"for\" attribute") });
+    // The longest style is wider than the column in some fonts: the box takes the gap beside it
+    // rather than cut the style short.
+    ComboBox1->resize(
+        qBound(ComboBox1->width(), ComboBox1->sizeHint().width(), kRightX - kEdgeMargin - kLeftX), ComboBox1->height());
     Edit6 = addField(new QLineEdit, "Edit6", tr("Label:"), row, Column::Right);
     Edit6->setEnabled(false);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfLabelledFrame::ComboBox1Change);

@@ -1,4 +1,4 @@
-#include "app/templates.h"
+#include "core/templates.h"
 
 namespace
 {

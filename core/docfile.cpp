@@ -1,4 +1,4 @@
-#include "app/docfile.h"
+#include "core/docfile.h"
 
 #include <algorithm>
 #include <cstring>

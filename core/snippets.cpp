@@ -1,4 +1,4 @@
-#include "app/snippets.h"
+#include "core/snippets.h"
 
 const char kResetStyleSheet[]
     = "body,div,dl,dt,dd,ul,ol,li,h1,h2,h3,h4,h5,h6,pre,form,fieldset,input,textarea,p,blockquote,th,td {\r\n"

@@ -1,8 +1,13 @@
-#include "app/screenshots.h"
-
-#include "app/snippets.h"
+// A picture tour for people who want to see what a user sees: the real main window with the file
+// named by the first parameter, then, once the event loop runs, each tool group open and every
+// secondary window in turn, each saved as a PNG file in the folder named by the second parameter
+// and listed in its index.txt, one line per picture: file name, width, height and window title,
+// separated by tabs. Exit code 1 if a window did not appear or a picture could not be written.
+// tests/screenshots.sh runs it on a virtual screen and checks every picture.
+#include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
+#include "core/snippets.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
 #include <functional>
 
 namespace
@@ -178,7 +184,17 @@ private:
 };
 } // namespace
 
-void startScreenshotTour(TForm1 *window, const QString &folder)
+int main(int argc, char *argv[])
 {
-    (new Tour(window, folder))->run();
+    if (argc != 3) {
+        std::fputs("usage: screenshottour FILE FOLDER\n", stderr);
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    prepareApplication();
+    TForm1 window(QStringList { QFile::decodeName(argv[0]), QFile::decodeName(argv[1]) });
+    window.showMaximized();
+    (new Tour(&window, QFile::decodeName(argv[2])))->run();
+    return app.exec();
 }

@@ -1,4 +1,4 @@
-#include "app/clicklabel.h"
+#include "platform/clicklabel.h"
 
 #include <QMouseEvent>
 
@@ -6,6 +6,16 @@ ClickLabel::ClickLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::showAsLink()
+{
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    QPalette linkPalette = palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0x50, 0x58, 0x7C));
+    setPalette(linkPalette);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent *event)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Hands a file name or an address to the desktop's opener (which opens it with the application
+// chosen for it) as one argument. The preview and the About window's links use it.
+void AppExec(const QString &App);
