@@ -20,7 +20,8 @@ public:
 
     QColor ButtonColor() const { return m_color; }
     void setButtonColor(const QColor &color);
-    // 1 while a change of the spin edits is being passed to the button, 0 otherwise.
+    // Under its designed name, a guard unrelated to the tool groups' Tag: 1 while the spin edits
+    // pass their colour to the button (so the button does not pass it back), 0 otherwise.
     int Tag = 0;
 
 Q_SIGNALS:
@@ -42,13 +43,13 @@ class TColorTool : public QWidget
 public:
     explicit TColorTool(QWidget *parent = nullptr);
 
-    TColorButton *ColorButton1;
-    QSpinBox *SpinEdit1;
-    QSpinBox *SpinEdit2;
-    QSpinBox *SpinEdit3;
-    QLineEdit *Edit1;
-    ClickLabel *Label5;
-    ClickLabel *Label6;
+    TColorButton *ColorButton1; // the colour button, tool tip "Choose a color"
+    QSpinBox *SpinEdit1; // "Red:"
+    QSpinBox *SpinEdit2; // "Green:"
+    QSpinBox *SpinEdit3; // "Blue:"
+    QLineEdit *Edit1; // "Hex:", the colour code
+    ClickLabel *Label5; // "Copy to clipboard"
+    ClickLabel *Label6; // "Send to editor"
 
     void ColorButton1Click();
     void ColorButton1ColorChanged();

@@ -21,7 +21,7 @@ public:
     ToolGroup(const char *name, const char *headerName, const char *imageName, const QString &caption,
         QWidget *parent = nullptr);
 
-    // 0 while open, 1 while closed.
+    // The group's state, under its designed name: 0 while open, 1 while closed.
     int Tag = 0;
 
     ClickLabel *header() const { return m_header; }

@@ -64,6 +64,8 @@ const QList<Snippet> &snippetTable()
         { "tool2", "SpeedButton26", "Span", "SpeedButton26Click", "", "", "TfInsertSpan" },
         { "tool2", "SpeedButton27", "Comment", "SpeedButton27Click", "<!-- ", " -->", nullptr },
         { "tool3", "SpeedButton30", "Form", "SpeedButton30Click", "", "", "TfInsertForm" },
+        // Textbox, Password, Radio and Button are bound to handlers named after other buttons
+        // (SpeedButton2Click, 3, 4 and 6).
         { "tool3", "SpeedButton17", "Textbox", "SpeedButton2Click", "", "", "TfInsertTextbox" },
         { "tool3", "SpeedButton5", "Checkbox", "SpeedButton5Click", "", "", "TfInsertCheckbox" },
         { "tool3", "SpeedButton18", "Password", "SpeedButton3Click", "", "", "TfInsertPassword" },

@@ -10,7 +10,7 @@ struct Snippet {
     const char *panel; // the tool group the button sits on, in its column top to bottom
     const char *button;
     const char *caption;
-    const char *handler; // the click handler bound to the button
+    const char *handler; // the click handler bound to the button (not always named after it)
     const char *StartTag;
     const char *EndTag;
     const char *dialog; // nullptr for a fixed-text button

@@ -14,8 +14,8 @@ class TfInsertBullet : public TfElementFrame
 public:
     explicit TfInsertBullet(QWidget *parent = nullptr);
 
-    QComboBox *ComboBox1;
-    QPlainTextEdit *Memo1;
+    QComboBox *ComboBox1; // "List Type:"
+    QPlainTextEdit *Memo1; // the items, one per line
 
 protected:
     TagPair Compose() const override;

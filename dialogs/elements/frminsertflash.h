@@ -11,11 +11,11 @@ class TfInsertFlash : public TfElementFrame
 public:
     explicit TfInsertFlash(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;
-    QPushButton *BitBtn1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
-    QLineEdit *Edit4;
+    QLineEdit *Edit1; // "Object URL:"
+    QPushButton *BitBtn1; // "Browse"
+    QLineEdit *Edit2; // "Title:"
+    QLineEdit *Edit3; // "Width:"
+    QLineEdit *Edit4; // "Height:"
 
     void BitBtn1Click();
 

@@ -11,10 +11,10 @@ class TfInsertImage : public TfElementFrame
 public:
     explicit TfInsertImage(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;
-    QPushButton *BitBtn1;
-    QLineEdit *Edit2;
-    QLineEdit *Edit3;
+    QLineEdit *Edit1; // "Image URL:"
+    QPushButton *BitBtn1; // "Browse"
+    QLineEdit *Edit2; // "Alternate Text:"
+    QLineEdit *Edit3; // "Border:"
 
     void BitBtn1Click();
 

@@ -13,9 +13,9 @@ class TfInsertLink : public TfElementFrame
 public:
     explicit TfInsertLink(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1;
-    QLineEdit *Edit2;
-    QComboBox *ComboBox1;
+    QLineEdit *Edit1; // "URL:"
+    QLineEdit *Edit2; // "Title:"
+    QComboBox *ComboBox1; // "Target:"
 
 protected:
     TagPair Compose() const override;

@@ -14,14 +14,14 @@ class TfInsertTable : public TfElementFrame
 public:
     explicit TfInsertTable(QWidget *parent = nullptr);
 
-    QSpinBox *SpinEdit2;
-    QSpinBox *SpinEdit3;
-    QLineEdit *tclass1;
-    QComboBox *ComboBox1;
-    QSpinBox *SpinEdit4;
-    QSpinBox *SpinEdit5;
-    QComboBox *ComboBox2;
-    QSpinBox *SpinEdit1;
+    QSpinBox *SpinEdit2; // "Rows:"
+    QSpinBox *SpinEdit3; // "Columns:"
+    QLineEdit *tclass1; // "Width:" (the table's width, not a class)
+    QComboBox *ComboBox1; // the width unit beside it, "%" or "px"
+    QSpinBox *SpinEdit4; // "Spacing:"
+    QSpinBox *SpinEdit5; // "Padding:"
+    QComboBox *ComboBox2; // "Align:"
+    QSpinBox *SpinEdit1; // "Border:"
 
 protected:
     TagPair Compose() const override;

@@ -21,7 +21,7 @@ public:
     static constexpr int kRightEndX = 273;
     static constexpr int kRightEndWidth = 60;
 
-    QLineEdit *Edit1;
+    QLineEdit *Edit1; // "Name:" ("Legend:" in the fieldset dialog)
 
     // Every change of the name, typed or not, overwrites the ID with it; an emptied name empties
     // the ID. An ID typed by hand lasts until the name changes again.
@@ -47,9 +47,9 @@ class TfLabelledFrame : public TfFormFrame
     Q_OBJECT
 
 public:
-    QCheckBox *CheckBox1;
-    QComboBox *ComboBox1 = nullptr;
-    QLineEdit *Edit6 = nullptr;
+    QCheckBox *CheckBox1; // "Disabled"
+    QComboBox *ComboBox1 = nullptr; // "Label Style"
+    QLineEdit *Edit6 = nullptr; // "Label:"
 
     // The Label field is only of use in a style that writes a label; its text stays either way.
     void ComboBox1Change();

@@ -11,9 +11,9 @@ class TfInsertButton : public TfFormFrame
 public:
     explicit TfInsertButton(QWidget *parent = nullptr);
 
-    QCheckBox *CheckBox1;
-    QLineEdit *Edit5;
-    QComboBox *ComboBox2;
+    QCheckBox *CheckBox1; // "Disabled"
+    QLineEdit *Edit5; // "Value:"
+    QComboBox *ComboBox2; // "Action:" (the button's type)
 
 protected:
     TagPair Compose() const override;

@@ -9,8 +9,8 @@ class TfInsertChoice : public TfLabelledFrame
     Q_OBJECT
 
 public:
-    QLineEdit *Edit5;
-    QCheckBox *CheckBox2;
+    QLineEdit *Edit5; // "Checked Value:"
+    QCheckBox *CheckBox2; // "Checked"
 
 protected:
     // `type` is the input type written into the element ("checkbox", "radio").

@@ -11,9 +11,9 @@ class TfInsertForm : public TfFormFrame
 public:
     explicit TfInsertForm(QWidget *parent = nullptr);
 
-    QLineEdit *Edit5;
-    QComboBox *ComboBox1;
-    QComboBox *ComboBox2;
+    QLineEdit *Edit5; // "Action:"
+    QComboBox *ComboBox1; // "Method:"
+    QComboBox *ComboBox2; // "Encoding Type:"
 
 protected:
     TagPair Compose() const override;

@@ -11,7 +11,7 @@ class TfInsertHidden : public TfFormFrame
 public:
     explicit TfInsertHidden(QWidget *parent = nullptr);
 
-    QLineEdit *Edit5;
+    QLineEdit *Edit5; // "Value:"
 
 protected:
     TagPair Compose() const override;

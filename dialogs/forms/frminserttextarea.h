@@ -11,9 +11,9 @@ class TfInsertTextarea : public TfLabelledFrame
 public:
     explicit TfInsertTextarea(QWidget *parent = nullptr);
 
-    QLineEdit *Edit5;
-    QLineEdit *Edit3;
-    QLineEdit *Edit2;
+    QLineEdit *Edit5; // "Initial Value:"
+    QLineEdit *Edit3; // "Cols:"
+    QLineEdit *Edit2; // "Rows:"
 
 protected:
     TagPair Compose() const override;

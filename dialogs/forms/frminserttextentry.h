@@ -9,8 +9,8 @@ class TfInsertTextEntry : public TfLabelledFrame
     Q_OBJECT
 
 public:
-    QLineEdit *Edit5;
-    QLineEdit *Edit2;
+    QLineEdit *Edit5; // "Initial Value:"
+    QLineEdit *Edit2; // "Max Length:"
 
 protected:
     // `type` is the input type written into the element ("text", "password", "file").
