@@ -79,6 +79,10 @@ class SpeedButton : public QToolButton
 public:
     using QToolButton::QToolButton;
 
+    // The button's size is fixed by the design; its caption need not be measured to lay it out.
+    QSize sizeHint() const override { return size(); }
+    QSize minimumSizeHint() const override { return size(); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -202,7 +206,8 @@ TToolPanel::TToolPanel(QWidget *parent)
     for (ToolGroup *group : { tool2, tool3, tool1, tool5 }) {
         addSnippetButtons(group);
     }
-    Panel4 = new TColorTool;
+    // Made inside its group, so its fields take the window's font from the start.
+    Panel4 = new TColorTool(tool4);
     tool4->addContent(Panel4);
     for (ToolGroup *group : { tool2, tool3, tool1, tool5, tool4 }) {
         group->setFixedHeight(group->fullHeight());

@@ -9,6 +9,7 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/imagelist.h"
+#include "platform/windowlook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,10 +45,7 @@ TForm1::TForm1(const QStringList &arguments)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Vellumark"));
     resize(1000, 554);
-    QFont font = QApplication::font();
-    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif") });
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(windowFont());
     buildToolBar();
     buildContent();
     buildStatusBar();

@@ -6,7 +6,7 @@
 // component's best raw load, peak memory, the keystroke's own work in the middle of 100 MB against
 // a 1 KB document, key-to-repaint latency, start-up against a bare editor window, and saving
 // against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
-// startup, startup-bare, save FILE.
+// startup, startup-bare, save FILE; "startups" runs the start-up comparison alone.
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
@@ -219,6 +219,24 @@ double field(const QString &line, const QString &name)
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
+// Start-up to a painted window, ours against a bare editor window, alternating, in fresh processes.
+int startups()
+{
+    QList<double> bare, mine;
+    for (int i = 0; i < 5; ++i) {
+        double b = 0, m = 0;
+        child({ QStringLiteral("startup-bare") }, &b);
+        child({ QStringLiteral("startup") }, &m);
+        bare << b;
+        mine << m;
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(mine.begin(), mine.end());
+    std::printf("start-up to a painted window (median of 5): ours %.0f ms, bare %.0f ms, ratio %.2f (goal <= 1.2)\n",
+        mine.at(2), bare.at(2), mine.at(2) / bare.at(2));
+    return 0;
+}
+
 int all(const QString &dir)
 {
     const QString big = dir + QStringLiteral("/page-100mb.html");
@@ -247,18 +265,7 @@ int all(const QString &dir)
     std::printf("key to repaint, middle of 100 MB: %s (goal: median <= 16 ms)\n",
         qPrintable(child({ QStringLiteral("latency"), big })));
 
-    QList<double> bare, mine;
-    for (int i = 0; i < 5; ++i) {
-        double b = 0, m = 0;
-        child({ QStringLiteral("startup-bare") }, &b);
-        child({ QStringLiteral("startup") }, &m);
-        bare << b;
-        mine << m;
-    }
-    std::sort(bare.begin(), bare.end());
-    std::sort(mine.begin(), mine.end());
-    std::printf("start-up to a painted window (median of 5): ours %.0f ms, bare %.0f ms, ratio %.2f (goal <= 1.5)\n",
-        mine.at(2), bare.at(2), mine.at(2) / bare.at(2));
+    startups();
     std::printf("saving 100 MB: %s (goal: ratio <= 2)\n", qPrintable(child({ QStringLiteral("save"), big })));
     return 0;
 }
@@ -282,6 +289,9 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("latency")) {
         return latency(arg, args.value(3, QStringLiteral("200")).toInt());
     }
+    if (mode == QLatin1String("startups")) {
+        return startups();
+    }
     if (mode == QLatin1String("startup") || mode == QLatin1String("startup-bare")) {
         return startup(mode == QLatin1String("startup-bare"));
     }
@@ -291,6 +301,6 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("all")) {
         return all(arg);
     }
-    std::fprintf(stderr, "usage: bench_editor all CORPUSDIR | open-raw|open|typing|latency|save FILE | startup\n");
+    std::fprintf(stderr, "usage: bench_editor all CORPUSDIR | open-raw|open|typing|latency|save FILE | startup|startup-bare|startups\n");
     return 2;
 }

@@ -4,13 +4,96 @@
 #include <QFile>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
+#include <QSvgRenderer>
+
+#include <memory>
+
+namespace
+{
+// A picture of the resources (an SVG drawing) that is read, parsed and drawn when it is first
+// shown, not when it is made: most of the program's pictures sit in tool groups that start closed.
+// Each size and mode is drawn once.
+class PictureOnFirstUse : public QIconEngine
+{
+public:
+    explicit PictureOnFirstUse(const QString &resource)
+        : m_resource(resource)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, painter->device()->devicePixelRatioF()));
+    }
+    // Drawings scale to any size.
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const QString key = QStringLiteral("%1|%2x%3|%4|%5")
+                                .arg(m_resource)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(mode));
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap)) {
+            return pixmap;
+        }
+        pixmap = QPixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        }
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("PictureOnFirstUse"); }
+    QIconEngine *clone() const override { return new PictureOnFirstUse(m_resource); }
+
+private:
+    QSvgRenderer &renderer()
+    {
+        if (!m_renderer) {
+            m_renderer = std::make_unique<QSvgRenderer>(m_resource);
+        }
+        return *m_renderer;
+    }
+
+    QString m_resource;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+};
+} // namespace
 
 QIcon resourceIcon(const QString &resource)
 {
-    return QFile::exists(resource) ? QIcon(resource) : QIcon();
+    // One icon per picture, however many controls show it.
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(resource);
+    if (it == icons.constEnd()) {
+        it = icons.insert(resource, QFile::exists(resource) ? QIcon(new PictureOnFirstUse(resource)) : QIcon());
+    }
+    return it.value();
 }
 
 QLabel *createPicture(QWidget *parent, const QString &objectName, const QString &resource, QSize size)

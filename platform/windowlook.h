@@ -13,7 +13,8 @@ class QWidget;
 constexpr Qt::WindowFlags CloseBoxOnly
     = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-// A picture from the program's resources; an empty icon while the picture is missing.
+// A picture from the program's resources, read when it is first drawn; an empty icon while the
+// picture is missing.
 QIcon resourceIcon(const QString &resource);
 
 // A picture from the program's resources, drawn at `size`; a picture that is missing leaves the
