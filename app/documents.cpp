@@ -5,7 +5,6 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/highlighters.h"
-#include "platform/imagelist.h"
 #include "platform/prompts.h"
 
 #include <QFileInfo>
@@ -57,7 +56,8 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
     }
     DocumentEditor *e = editor.release();
     connectEditor(e);
-    const int index = tabs()->addTab(e, ImageList1(ImageUnchanged), caption);
+    const int index = tabs()->addTab(e, caption);
+    tabs()->showModified(e);
     tabs()->setCurrentIndex(index);
     UpdateFileName();
     UpdateSyntax();
