@@ -2,6 +2,7 @@
 
 #include "app/colortool.h"
 #include "app/inserteditor.h"
+#include "core/commands.h"
 #include "core/snippets.h"
 #include "dialogs/elements/frminsertbullet.h"
 #include "dialogs/elements/frminsertdiv.h"
@@ -163,10 +164,21 @@ ToolGroup::ToolGroup(
     image->setGeometry(5, 6, 8, 8);
     image->setPixmap(resourceIcon(QStringLiteral(":/panel/header.svg")).pixmap(8, 8));
     m_column->addWidget(m_header);
+    m_header->setExpanded(true);
 }
 
+void ToolGroup::setTag(int tag)
+{
+    Tag = tag;
+    m_header->setExpanded(tag == 0);
+}
+
+// Content keeps its place while hidden (see showOnlyWhatFits), so the group's full height stays.
 void ToolGroup::addContent(QWidget *widget, Qt::Alignment alignment)
 {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
     m_column->addWidget(widget, 0, alignment);
 }
 
@@ -180,6 +192,20 @@ void ToolGroup::resizeEvent(QResizeEvent *event)
     QFrame::resizeEvent(event);
     m_clip->setGeometry(contentsRect());
     m_body->setGeometry(0, 0, m_clip->width(), m_body->sizeHint().height());
+    showOnlyWhatFits();
+}
+
+// A control cut off by the group's height is hidden, so assistive tools do not offer the buttons
+// of a closed group as if they could be seen and pressed.
+void ToolGroup::showOnlyWhatFits()
+{
+    m_column->setGeometry(m_body->rect());
+    for (int i = 0; i < m_column->count(); ++i) {
+        QWidget *w = m_column->itemAt(i)->widget();
+        if (w && w != m_header) {
+            w->setVisible(m_column->itemAt(i)->geometry().top() < m_clip->height());
+        }
+    }
 }
 
 TToolPanel::TToolPanel(QWidget *parent)
@@ -197,11 +223,11 @@ TToolPanel::TToolPanel(QWidget *parent)
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(0);
 
-    tool2 = addGroup("tool2", "pc1", "Image2", QStringLiteral("HTML"));
-    tool3 = addGroup("tool3", "pc2", "Image3", QStringLiteral("Forms"));
-    tool1 = addGroup("tool1", "pc3", "Image1", QStringLiteral("Header"));
-    tool5 = addGroup("tool5", "pc4", "Image5", QStringLiteral("CSS"));
-    tool4 = addGroup("tool4", "pc5", "Image4", QStringLiteral("Color Tool"));
+    tool2 = addGroup("tool2", "pc1", "Image2");
+    tool3 = addGroup("tool3", "pc2", "Image3");
+    tool1 = addGroup("tool1", "pc3", "Image1");
+    tool5 = addGroup("tool5", "pc4", "Image5");
+    tool4 = addGroup("tool4", "pc5", "Image4");
     m_stack->addStretch(1);
     for (ToolGroup *group : { tool2, tool3, tool1, tool5 }) {
         addSnippetButtons(group);
@@ -213,7 +239,7 @@ TToolPanel::TToolPanel(QWidget *parent)
         group->setFixedHeight(group->fullHeight());
     }
     // As designed: "HTML" is marked closed at its full height, so the first toggle opens it.
-    tool2->Tag = 1;
+    tool2->setTag(1);
     setWidget(m_content);
 
     tmrPanel->setObjectName(QStringLiteral("tmrPanel"));
@@ -221,9 +247,9 @@ TToolPanel::TToolPanel(QWidget *parent)
     connect(tmrPanel, &QTimer::timeout, this, &TToolPanel::tmrPanelTimer);
 }
 
-ToolGroup *TToolPanel::addGroup(const char *name, const char *headerName, const char *imageName, const QString &caption)
+ToolGroup *TToolPanel::addGroup(const char *name, const char *headerName, const char *imageName)
 {
-    auto *group = new ToolGroup(name, headerName, imageName, caption, m_content);
+    auto *group = new ToolGroup(name, headerName, imageName, toolGroupCaption(name), m_content);
     m_stack->addWidget(group);
     connect(group->header(), &ClickLabel::clicked, this, [this, group] { PanelToggle(group); });
     return group;
@@ -256,7 +282,7 @@ void TToolPanel::PanelToggle(QWidget *Panel)
     for (ToolGroup *group : m_content->findChildren<ToolGroup *>(Qt::FindDirectChildrenOnly)) {
         if (group->objectName() != target->objectName() && group->objectName().startsWith(QLatin1String("tool"))) {
             group->setFixedHeight(ToolGroup::kClosedHeight);
-            group->Tag = 1;
+            group->setTag(1);
         }
     }
     CPanel = target;
@@ -278,14 +304,14 @@ void TToolPanel::tmrPanelTimer()
             return;
         }
         CPanel->setFixedHeight(ToolGroup::kClosedHeight);
-        CPanel->Tag = 1;
+        CPanel->setTag(1);
     } else {
         if (height < WPanel) {
             CPanel->setFixedHeight(height + 10);
             return;
         }
         CPanel->setFixedHeight(WPanel);
-        CPanel->Tag = 0;
+        CPanel->setTag(0);
     }
     tmrPanel->stop();
 }

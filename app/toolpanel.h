@@ -21,8 +21,10 @@ public:
     ToolGroup(const char *name, const char *headerName, const char *imageName, const QString &caption,
         QWidget *parent = nullptr);
 
-    // The group's state, under its designed name: 0 while open, 1 while closed.
+    // The group's state, under its designed name: 0 while open, 1 while closed. Set it through
+    // setTag(), which tells assistive tools too.
     int Tag = 0;
+    void setTag(int tag);
 
     ClickLabel *header() const { return m_header; }
     void addContent(QWidget *widget, Qt::Alignment alignment = {});
@@ -33,6 +35,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showOnlyWhatFits();
+
     QWidget *m_clip;
     QWidget *m_body;
     QVBoxLayout *m_column;
@@ -67,7 +71,7 @@ public:
     void tmrPanelTimer();
 
 private:
-    ToolGroup *addGroup(const char *name, const char *headerName, const char *imageName, const QString &caption);
+    ToolGroup *addGroup(const char *name, const char *headerName, const char *imageName);
     void addSnippetButtons(ToolGroup *group);
 
     QWidget *m_content;
