@@ -1,6 +1,7 @@
 #include "app/unit1.h"
 
 #include "app/about/unit2.h"
+#include "app/commandpalette.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "core/templates.h"
@@ -49,6 +50,7 @@ TForm1::TForm1(const QStringList &arguments)
     buildToolBar();
     buildContent();
     buildStatusBar();
+    Palette = installCommandPalette(this, PageControl1);
     qApp->installEventFilter(this);
     FormCreate(arguments);
 }

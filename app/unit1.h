@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class CommandPalette;
 class DocumentEditor;
 class DocumentTabs;
 class QLabel;
@@ -37,6 +38,7 @@ public:
     QSplitter *Splitter1 = nullptr;
     TToolPanel *ToolPanel = nullptr;
     QMenu *PopupMenu1 = nullptr;
+    CommandPalette *Palette = nullptr;
 
     // Opens (when closed) or starts closing (when open) a group of the tool panel.
     void PanelToggle(QWidget *Panel);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the picture tour (screenshottour: the program's real main window with a sample page) on a
-# virtual screen: it takes a picture of the main window with each tool group open and of every
-# secondary window, then quits. Each picture must be a whole PNG file of its window's size, and
-# each window must carry its expected title.
+# virtual screen: it takes a picture of the main window with each tool group open, with the command
+# palette open, and of every secondary window, then quits. Each picture must be a whole PNG file of
+# its window's size, and each window must carry its expected title.
 # Usage: screenshots.sh TOUR OUTPUT_FOLDER
 set -euo pipefail
 tour=$1
@@ -23,6 +23,7 @@ main-forms.png|$main_title|-|-
 main-header.png|$main_title|-|-
 main-css.png|$main_title|-|-
 main-colortool.png|$main_title|-|-
+main-palette.png|$main_title|-|-
 insert-div.png|Insert DIV|346|155
 insert-link.png|Insert Link|346|287
 insert-image.png|Insert Image|346|242

@@ -1,9 +1,11 @@
 // A picture tour for people who want to see what a user sees: the real main window with the file
-// named by the first parameter, then, once the event loop runs, each tool group open and every
-// secondary window in turn, each saved as a PNG file in the folder named by the second parameter
-// and listed in its index.txt, one line per picture: file name, width, height and window title,
-// separated by tabs. Exit code 1 if a window did not appear or a picture could not be written.
+// named by the first parameter, then, once the event loop runs, each tool group open, the command
+// palette with a filter typed and every secondary window in turn, each saved as a PNG file in the
+// folder named by the second parameter and listed in its index.txt, one line per picture: file
+// name, width, height and window title, separated by tabs. Exit code 1 if a window did not appear
+// or a picture could not be written.
 // tests/screenshots.sh runs it on a virtual screen and checks every picture.
+#include "app/commandpalette.h"
 #include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
@@ -71,6 +75,20 @@ private:
                 shootWhenIdle(m_window, file);
             });
         }
+        // The command palette, opened by its key's action, with a filter typed key by key.
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("actionCommandPalette"))->trigger();
+            for (const QChar c : QStringLiteral("sa")) {
+                QKeyEvent key(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - 'a'),
+                    Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(m_window->Palette->filter(), &key);
+            }
+            shootWhenIdle(m_window, QStringLiteral("main-palette"));
+        });
+        m_steps.append([this] {
+            m_window->Palette->dismiss();
+            next();
+        });
         for (const Snippet &snippet : snippetTable()) {
             if (snippet.dialog) {
                 addWindowStep(QLatin1String(snippet.button));
