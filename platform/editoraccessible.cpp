@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintillabase.h>
 
 #include <QAccessible>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -108,6 +109,14 @@ QAccessible::State EditorAccessible::state() const
 
 QString EditorAccessible::text(QAccessible::Text t) const
 {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+        // An editor on a tab is named by its tab, as the user reads it ("Untitled-1").
+        for (QWidget *w = widget()->parentWidget(); w; w = w->parentWidget()) {
+            if (const auto *tabs = qobject_cast<const QTabWidget *>(w)) {
+                return tabs->tabText(tabs->indexOf(widget()));
+            }
+        }
+    }
     if (t != QAccessible::Value) {
         return QAccessibleWidget::text(t);
     }

@@ -1,5 +1,7 @@
 // What a screen reader announces for each control: the name it reads must be the caption a
 // sighted user reads beside the control (its own text, its tool tip, or the label that names it).
+#include "app/about/unit2.h"
+#include "app/commandpalette.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
@@ -92,6 +95,36 @@ void checkName(QWidget *control)
         QCOMPARE(labelled.constFirst().first->text(QAccessible::Name), captionLabel(box)->text());
     }
 }
+// Every control a user acts on, in the tree assistive tools walk. On this desktop a combo box's
+// name is the item it shows, so it is named by its label instead.
+void checkNamesInTree(QAccessibleInterface *root, const QString &path, int *checked)
+{
+    static const QList<QAccessible::Role> controls = { QAccessible::PushButton, QAccessible::CheckBox,
+        QAccessible::RadioButton, QAccessible::ComboBox, QAccessible::EditableText, QAccessible::SpinBox,
+        QAccessible::Slider, QAccessible::Link, QAccessible::PageTab, QAccessible::List, QAccessible::ListItem,
+        QAccessible::MenuItem, QAccessible::ButtonMenu, QAccessible::ButtonDropDown };
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child || child->state().invisible) {
+            continue;
+        }
+        const QString where = path + QStringLiteral(" / ") + QString::number(child->role(), 16) + u' '
+            + (child->object() ? child->object()->objectName() : QString());
+        if (controls.contains(child->role())) {
+            QString name = child->text(QAccessible::Name);
+            if (child->role() == QAccessible::ComboBox) {
+                const auto labels = child->relations(QAccessible::Label);
+                name = labels.isEmpty() ? QString() : labels.constFirst().first->text(QAccessible::Name);
+            }
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(where + QStringLiteral(": no name")));
+            ++*checked;
+        }
+        checkNamesInTree(child, where, checked);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
 } // namespace
 
 class TestAccessibleNames : public QObject
@@ -106,6 +139,8 @@ private Q_SLOTS:
     void toolPanelControls();
     void dialogFields_data();
     void dialogFields();
+    void noUnnamedControl_data();
+    void noUnnamedControl();
 
 private:
     MainWindowFixture m_app;
@@ -179,6 +214,47 @@ void TestAccessibleNames::dialogFields()
         }
     }
     QCOMPARE(checked, fields);
+}
+
+void TestAccessibleNames::noUnnamedControl_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<WindowFactory>("factory");
+    QTest::addColumn<int>("atLeast");
+    // The main window: 13 toolbar buttons, the Close button, a tab, the editor, the 13 buttons of
+    // the open HTML group and the five group headers; the palette adds its filter and list.
+    QTest::newRow("main window") << "main" << WindowFactory() << 13 + 1 + 1 + 1 + 13 + 5;
+    QTest::newRow("main window, palette open") << "palette" << WindowFactory() << 13 + 1 + 1 + 1 + 13 + 5 + 2;
+    QTest::newRow("New menu") << "menu" << WindowFactory() << 4;
+    QTest::newRow("About") << QString() << WindowFactory(&make<TForm2>) << 3;
+    QTest::newRow("replace") << QString() << WindowFactory(&make<TfReplace>) << 8;
+    for (const DialogRow &row : DialogTable::rows()) {
+        QTest::newRow(row.name) << QString() << WindowFactory(row.make) << int(row.own.size()) + 5;
+    }
+}
+
+void TestAccessibleNames::noUnnamedControl()
+{
+    QFETCH(QString, window);
+    QFETCH(WindowFactory, factory);
+    QFETCH(int, atLeast);
+    std::unique_ptr<QWidget> own;
+    QWidget *shown = m_app.window();
+    if (factory) {
+        own.reset(factory());
+        shown = own.get();
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    } else if (window == QLatin1String("palette")) {
+        m_app.window()->Palette->open();
+    } else if (window == QLatin1String("menu")) {
+        shown = m_app.window()->PopupMenu1;
+        m_app.window()->PopupMenu1->popup(m_app.window()->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    }
+    int checked = 0;
+    checkNamesInTree(QAccessible::queryAccessibleInterface(shown), shown->objectName(), &checked);
+    QVERIFY2(checked >= atLeast, qPrintable(QString::number(checked)));
 }
 
 QTEST_MAIN(TestAccessibleNames)

@@ -75,6 +75,8 @@ TForm2::TForm2(QWidget *parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFrameStyle(QFrame::NoFrame);
     Memo1->setReadOnly(true);
+    // Screen readers name the box by what it holds; the window shows no caption for it.
+    Memo1->setAccessibleName(QStringLiteral("Licence"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setFocusPolicy(Qt::ClickFocus);
     Memo1->setPlainText(licenceText());

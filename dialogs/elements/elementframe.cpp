@@ -5,6 +5,7 @@
 #include "platform/windowlook.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,9 +196,22 @@ void TfElementFrame::showEvent(QShowEvent *event)
             child->installEventFilter(this);
         }
         centreOnScreen(this);
+        nameComboBoxEditors();
         m_tabOrder.constFirst()->setFocus(Qt::OtherFocusReason);
     }
     QDialog::showEvent(event);
+}
+
+// The edit box inside a combo box with free text is what takes the focus; screen readers name it
+// by the caption that names its combo box.
+void TfElementFrame::nameComboBoxEditors()
+{
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        auto *box = qobject_cast<QComboBox *>(label->buddy());
+        if (box && box->lineEdit() && box->lineEdit()->accessibleName().isEmpty()) {
+            box->lineEdit()->setAccessibleName(label->text());
+        }
+    }
 }
 
 void TfElementFrame::closeEvent(QCloseEvent *event)

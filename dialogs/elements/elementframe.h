@@ -117,6 +117,7 @@ private:
     void placeAt(QWidget *field, const char *name, const QString &caption, QRect geometry);
     void buildCommonFields(QSize clientSize);
     void applyTabOrder();
+    void nameComboBoxEditors();
 
     QList<QWidget *> m_tabOrder;
     int m_ownFields = 0;

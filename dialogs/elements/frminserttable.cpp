@@ -1,6 +1,7 @@
 #include "dialogs/elements/frminserttable.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -17,7 +18,15 @@ TfInsertTable::TfInsertTable(QWidget *parent)
     ComboBox1->addItems({ QStringLiteral("%"), QStringLiteral("px") });
     ComboBox1->setCurrentText(start.unit);
     ComboBox1->setToolTip(tr("Width unit"));
-    ComboBox1->setAccessibleName(ComboBox1->toolTip());
+    // A combo box is named by the label that names it (its own name is the item shown). The unit
+    // box has no caption on the screen, so a label that is never shown, in the place a caption
+    // would take, names it.
+    auto *unitLabel = new QLabel(ComboBox1->toolTip(), this);
+    unitLabel->setObjectName(QStringLiteral("ComboBox1Label"));
+    unitLabel->setBuddy(ComboBox1);
+    unitLabel->move(ComboBox1->pos() - QPoint(0, 16));
+    unitLabel->adjustSize();
+    unitLabel->hide();
     SpinEdit4 = addSpin("SpinEdit4", tr("Spacing:"), 1, kLeftX, 0, start.spacing);
     SpinEdit5 = addSpin("SpinEdit5", tr("Padding:"), 1, 128, 0, start.padding);
     ComboBox2 = addFieldAt(new QComboBox, "ComboBox2", tr("Align:"), 1, kRightX, 69);
