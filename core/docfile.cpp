@@ -73,8 +73,8 @@ QByteArrayView breakBytes(LineEnd lineEnd)
 }
 }
 
-bool writeFileBytes(
-    QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink, qsizetype pieceSize)
+bool writeFileBytes(QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink,
+    qsizetype pieceSize, qsizetype trimLineAt)
 {
     const QByteArrayView eol = breakBytes(lineEnd);
     QByteArray piece;
@@ -83,6 +83,12 @@ bool writeFileBytes(
     forEachLine(text, [&](QByteArrayView line, bool) {
         if (!ok) {
             return;
+        }
+        const qsizetype start = line.data() - text.data();
+        if (trimLineAt >= start && trimLineAt <= start + line.size()) {
+            while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t')) {
+                line.chop(1);
+            }
         }
         if (piece.size() + line.size() > pieceSize && !piece.isEmpty()) {
             ok = sink(piece);

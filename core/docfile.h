@@ -30,10 +30,14 @@ private:
 // The bytes that writing the document text gives.
 QByteArray toFileBytes(QByteArrayView text, LineEnd lineEnd);
 
+constexpr qsizetype kFilePieceSize = 1 << 20;
+
 // The same, handed out in pieces of at most about `pieceSize` bytes, so a large document is
-// written without a whole second copy in memory. Stops early when `sink` returns false.
+// written without a whole second copy in memory. Stops early when `sink` returns false. When
+// `trimLineAt` is an offset in the text, the line holding it is written without its trailing
+// blanks (spaces and tabs).
 bool writeFileBytes(QByteArrayView text, LineEnd lineEnd, const std::function<bool(QByteArrayView)> &sink,
-    qsizetype pieceSize = 1 << 20);
+    qsizetype pieceSize = kFilePieceSize, qsizetype trimLineAt = -1);
 
 // Converts every line break of a text (CR LF, LF or lone CR) to `lineEnd`; a final line break
 // stays. Used for text put into a document, whose breaks follow the document's own kind.
