@@ -1,9 +1,12 @@
 // Document routines of the main window: new, open, save and close.
 #include "app/unit1.h"
+#include "app/diskchanges.h"
+#include "app/openfile.h"
 #include "core/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/highlighters.h"
 #include "platform/prompts.h"
 
@@ -50,7 +53,10 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
         caption = QStringLiteral("Untitled-%1").arg(FCount);
         ++FCount;
     } else {
-        editor->loadFile(FileName);
+        const std::unique_ptr<SourceFile> file = openDocumentFile(FileName);
+        if (!readDocumentFile(editor.get(), *file, false)) {
+            throw SilentAbort();
+        }
         editor->setFilePath(FileName);
         caption = QFileInfo(FileName).fileName();
     }
@@ -58,6 +64,7 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
     connectEditor(e);
     const int index = tabs()->addTab(e, caption);
     tabs()->showModified(e);
+    watchDocument(e);
     tabs()->setCurrentIndex(index);
     UpdateFileName();
     UpdateSyntax();
@@ -88,13 +95,19 @@ bool SaveDocument(int PageIndex, bool SaveAs)
         request.confirmOverwrite = true;
         const QString name = prompts().saveFileName(Form1, request);
         if (!name.isEmpty()) {
+            confirmOverwrite(editor, name);
             tabs()->setCurrentIndex(index);
             editor->saveFile(name);
             editor->setFilePath(name);
             tabs()->setTabText(index, QFileInfo(name).fileName());
+            watchDocument(editor);
             saved = true;
         }
+    } else if (editor->isBinary() && !editor->isModified()) {
+        // Writing it would change its line ends and could damage it; Save As still writes it.
+        saved = true;
     } else {
+        confirmOverwrite(editor, editor->filePath());
         editor->saveFile(editor->filePath());
         saved = true;
     }

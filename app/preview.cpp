@@ -5,6 +5,7 @@
 #include "platform/ownfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString PTempPath;
 
@@ -16,11 +17,12 @@ void PreviewDocument()
         return;
     }
     // A document with a file is shown as last saved, in the application chosen for the file's type.
+    // The opener is given a full path: a name starting with "-" would be read as an option.
     if (!editor->filePath().isEmpty()) {
-        AppExec(editor->filePath());
+        AppExec(QFileInfo(editor->filePath()).absoluteFilePath());
         return;
     }
     const QString copy = PTempPath + tabs->tabText(tabs->currentIndex()) + QStringLiteral(".html");
     writeOwnFile(copy, editor->bytes(), editor->lineEnd());
-    AppExec(copy);
+    AppExec(QFileInfo(copy).absoluteFilePath());
 }

@@ -1,17 +1,18 @@
 #include "app/startup.h"
 #include "app/unit1.h"
 #include "core/commandline.h"
+#include "core/filename.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    // A file name that is not valid UTF-8 keeps its bytes (see core/filename.h).
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QFile::decodeName(argv[i]);
+        arguments << decodeFileName(argv[i]);
     }
     // --version and --help answer before any window system is needed.
     const CommandLine command = parseCommandLine(arguments);

@@ -2,6 +2,7 @@
 
 #include "app/about/unit2.h"
 #include "app/commandpalette.h"
+#include "app/diskchanges.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "core/templates.h"
@@ -251,6 +252,7 @@ void TForm1::FormActivate()
     if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
         editor->setFocus();
     }
+    checkDiskChanges();
 }
 
 void TForm1::changeEvent(QEvent *event)

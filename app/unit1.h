@@ -71,7 +71,9 @@ extern TForm1 *Form1;
 // Document routines. A page index of -1 means the active tab.
 void NewDocument(const QByteArray &Content, const QString &FileName, const QString &Syntax);
 void OpenDocument();
-// Returns false when the Save dialog was cancelled (nothing written).
+// Returns false when the Save dialog was cancelled (nothing written); raises SilentAbort when the
+// user cancels writing over a file another program changed. An unmodified document that does
+// not look like text is not written by Save (Save As writes it).
 bool SaveDocument(int PageIndex, bool SaveAs);
 void SaveAll();
 void CloseDocument(int PageIndex, bool AppClose);

@@ -1,8 +1,10 @@
 #include "platform/documenteditor.h"
 
+#include "core/openchecks.h"
 #include "platform/editoraccessible.h"
 #include "platform/files.h"
 #include "platform/highlighters.h"
+#include "platform/savefile.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -171,25 +173,28 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
     refitGutter();
 }
 
-void DocumentEditor::loadFile(const QString &path)
+bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)> &progress)
 {
-    const qint64 size = fileSize(path);
     CrLfScanner crlf;
     qint64 breaks = 0;
+    qint64 done = 0;
+    bool complete = false;
     {
         MuteGuard mute(this);
         SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
         SendScintilla(SCI_CLEARALL);
         SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1L));
-        if (size > 0) {
-            const qint64 room = std::clamp<qint64>(size / 32, 1 << 16, 16 << 20);
-            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(size + room));
+        if (file.size() > 0) {
+            const qint64 room = std::clamp<qint64>(file.size() / 32, 1 << 16, 16 << 20);
+            SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(file.size() + room));
         }
         try {
-            readFilePieces(path, [&](QByteArrayView piece) {
+            complete = file.read([&](QByteArrayView piece) {
                 crlf.feed(piece);
                 breaks += countBreaks(piece.data(), piece.size());
                 SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+                done += piece.size();
+                return !progress || progress(done);
             });
         } catch (...) {
             SendScintilla(SCI_CLEARALL);
@@ -200,23 +205,57 @@ void DocumentEditor::loadFile(const QString &path)
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_SETSAVEPOINT);
     }
+    if (!complete) {
+        loadBytes(QByteArrayView());
+        return false;
+    }
     m_breakBytes = breaks;
     m_pendingInsertPos = -1;
     m_trimLine = -1;
     m_editPending = false;
     m_userEdited = false;
-    setLineEnd(crlf.found() ? LineEnd::CrLf : LineEnd::Lf);
+    takeFile(file, crlf.found());
     refitGutter();
+    return true;
+}
+
+bool DocumentEditor::reloadFile(SourceFile &file, const std::function<bool(qint64)> &progress)
+{
+    QByteArray bytes;
+    bytes.reserve(file.size());
+    const bool complete = file.read([&](QByteArrayView piece) {
+        bytes.append(piece);
+        return !progress || progress(bytes.size());
+    });
+    if (!complete) {
+        return false;
+    }
+    loadBytes(bytes);
+    takeFile(file, hasCrLf(bytes));
+    return true;
+}
+
+void DocumentEditor::takeFile(const SourceFile &file, bool crlf)
+{
+    setLineEnd(crlf ? LineEnd::CrLf : LineEnd::Lf);
+    m_binary = sniffText(file.head(kSniffBytes)) != TextKind::Text;
+    m_diskStamp = file.stamp();
 }
 
 void DocumentEditor::saveFile(const QString &path)
 {
-    trimEditedLine();
+    flushPending();
+    const long trimLine = m_trimLine;
+    const qint64 trimAt = trimLine >= 0 && trimLine < SendScintilla(SCI_GETLINECOUNT)
+        ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(trimLine))
+        : -1;
     const qint64 n = length();
     const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    writeFileSafely(path, [&](const std::function<bool(QByteArrayView)> &sink) {
-        writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink);
+    const FileStamp stamp = writeDocumentFile(path, [&](const ByteSink &sink) {
+        writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink, kFilePieceSize, trimAt);
     });
+    trimEditedLine();
+    m_diskStamp = stamp;
 }
 
 qint64 DocumentEditor::length() const

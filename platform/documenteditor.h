@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/docfile.h"
+#include "platform/filestamp.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 class QsciLexer;
+class SourceFile;
 
 // The editor of one document. The text is bytes: it goes in and out only through Scintilla's
 // length-based messages, so every byte of a loaded line (invalid UTF-8, Latin-1, NUL, a byte-order
@@ -26,10 +28,21 @@ public:
 
     // Replaces the whole text without an edit: no change event, no undo step, not modified.
     void loadBytes(QByteArrayView bytes);
-    // Loads a file (see platform/files.h); throws OsError and leaves the editor as it was.
-    void loadFile(const QString &path);
-    // Writes the document to a file in the document file format; throws OsError.
+    // Loads an opened file (see platform/files.h), piece by piece, telling `progress` how many
+    // bytes are in (it returns false to cancel). Returns false when cancelled; throws OsError.
+    // Either way the editor is left empty then: it is meant for a new document.
+    bool loadFile(SourceFile &file, const std::function<bool(qint64)> &progress = {});
+    // Loads an opened file again; the text stays as it was when the reading fails or is cancelled
+    // (returns false then).
+    bool reloadFile(SourceFile &file, const std::function<bool(qint64)> &progress = {});
+    // Writes the document to a file in the document file format (see platform/savefile.h). Only
+    // once the file is written do the trailing blanks of the line last edited go, as they did
+    // in the file. Throws OsError and leaves the document as it was.
     void saveFile(const QString &path);
+    // The document's file as loaded or last saved.
+    const FileStamp &diskStamp() const { return m_diskStamp; }
+    // Whether the file loaded did not look like text (NUL bytes, a UTF-16 or UTF-32 byte-order mark).
+    bool isBinary() const { return m_binary; }
 
     QByteArray bytes() const;
     QByteArray bytesRange(qint64 from, qint64 to) const;
@@ -115,8 +128,11 @@ private:
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
+    void takeFile(const SourceFile &file, bool crlf);
 
     QString m_filePath;
+    FileStamp m_diskStamp;
+    bool m_binary = false;
     LineEnd m_lineEnd = LineEnd::Lf;
     // CR and LF bytes in the text. Scintilla announces an insertion before making it, without its
     // text, so the inserted range is counted once it is in place: at the next notification or read.

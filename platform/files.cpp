@@ -1,66 +1,158 @@
 #include "platform/files.h"
 
+#include "core/filename.h"
+#include "core/openchecks.h"
 #include "platform/errors.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
 {
-QString failure(const char *what, const QString &path, const QString &reason)
+constexpr qint64 kPieceSize = 4 << 20;
+
+OsError openError(const QString &path, const QString &reason)
 {
-    return QString::fromUtf8(what) + QStringLiteral(" \"") + path + QStringLiteral("\": ") + reason;
+    return OsError(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\": ") + reason);
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Refuses anything but a regular file; a folder is told as the system tells it.
+void requireRegular(const QString &path, const struct stat &st)
+{
+    if (S_ISDIR(st.st_mode)) {
+        throw openError(path, systemReason(EISDIR));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        throw openError(path,
+            QStringLiteral("It is ") + fileTypeName(st.st_mode)
+                + QStringLiteral(", not a regular file; only regular files are opened as documents"));
+    }
 }
 }
 
-void readFilePieces(const QString &path, const std::function<void(QByteArrayView)> &piece, qint64 pieceSize)
+QString fileTypeName(unsigned mode)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        throw OsError(failure("Cannot open file", path, QStringLiteral("Is a directory")));
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return QStringLiteral("a folder");
+    case S_IFIFO:
+        return QStringLiteral("a named pipe (FIFO)");
+    case S_IFCHR:
+        return QStringLiteral("a character device");
+    case S_IFBLK:
+        return QStringLiteral("a block device");
+    case S_IFSOCK:
+        return QStringLiteral("a socket");
+    case S_IFLNK:
+        return QStringLiteral("a symbolic link");
+    default:
+        return QStringLiteral("not a regular file");
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw OsError(failure("Cannot open file", path, file.errorString()));
+}
+
+SourceFile::SourceFile(const QString &path)
+    : m_path(path)
+{
+    const QByteArray name = encodeFileName(path);
+    struct stat st {
+    };
+    if (::stat(name.constData(), &st) != 0) {
+        throw openError(path, systemReason(errno));
     }
-    std::vector<char> buffer(static_cast<size_t>(pieceSize));
+    requireRegular(path, st);
+    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        throw openError(path, systemReason(errno));
+    }
+    if (::fstat(m_fd, &st) != 0) {
+        const int error = errno;
+        ::close(m_fd);
+        throw openError(path, systemReason(error));
+    }
+    try {
+        requireRegular(path, st);
+    } catch (...) {
+        ::close(m_fd);
+        throw;
+    }
+    m_stamp = stampOfDescriptor(m_fd);
+}
+
+SourceFile::~SourceFile()
+{
+    ::close(m_fd);
+}
+
+QByteArray SourceFile::head(qsizetype n) const
+{
+    QByteArray bytes(n, Qt::Uninitialized);
+    qsizetype have = 0;
+    while (have < n) {
+        const ssize_t got = ::pread(m_fd, bytes.data() + have, static_cast<size_t>(n - have), have);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        have += got;
+    }
+    bytes.truncate(have);
+    return bytes;
+}
+
+bool SourceFile::read(const std::function<bool(QByteArrayView)> &piece)
+{
+    std::vector<char> buffer(static_cast<size_t>(kPieceSize));
+    ContentDigest digest;
+    qint64 total = 0;
     for (;;) {
-        const qint64 n = file.read(buffer.data(), pieceSize);
+        const ssize_t n = ::pread(m_fd, buffer.data(), buffer.size(), total);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n < 0) {
-            throw OsError(failure("Cannot read file", path, file.errorString()));
+            throw OsError(QStringLiteral("Cannot read file \"") + m_path + QStringLiteral("\": ") + systemReason(errno));
         }
         if (n == 0) {
-            return;
+            m_stamp.digest = digest.result();
+            return true;
         }
-        piece(QByteArrayView(buffer.data(), n));
+        total += n;
+        if (total >= kMaxDocumentBytes) {
+            throw openError(m_path, QStringLiteral("The file grew past the largest size the editor can hold"));
+        }
+        digest.add(QByteArrayView(buffer.data(), n));
+        if (!piece(QByteArrayView(buffer.data(), n))) {
+            return false;
+        }
     }
 }
 
-qint64 fileSize(const QString &path)
+qint64 availableMemory()
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.size() : -1;
-}
-
-void writeFileSafely(
-    const QString &path, const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce)
-{
-    if (QFileInfo(path).isDir()) {
-        throw OsError(failure("Cannot save file", path, QStringLiteral("Is a directory")));
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly)) {
+        return -1;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw OsError(failure("Cannot save file", path, file.errorString()));
+    const QByteArray key("MemAvailable:");
+    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
+        if (line.startsWith(key)) {
+            bool ok = false;
+            const qint64 kib = line.mid(key.size()).trimmed().split(' ').value(0).toLongLong(&ok);
+            return ok ? kib * 1024 : -1;
+        }
     }
-    produce([&file](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); });
-    if (file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw OsError(failure("Cannot save file", path, reason));
-    }
-    if (!file.commit()) {
-        throw OsError(failure("Cannot save file", path, file.errorString()));
-    }
+    return -1;
 }

@@ -1,20 +1,45 @@
 #pragma once
 
+#include "platform/filestamp.h"
+
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include <functional>
 
-// Reads a whole file in pieces of about `pieceSize` bytes, handing each to `piece`.
-// Throws OsError with the operating system's reason when the file cannot be read.
-void readFilePieces(const QString &path, const std::function<void(QByteArrayView)> &piece, qint64 pieceSize = 4 << 20);
+// A document's file opened for reading. Only a regular file is opened: a named pipe, a device,
+// a socket or a folder is refused by its type before it is opened (opening some devices acts
+// by itself), and the type is checked again on what was opened (opened without waiting, so a
+// pipe put in its place meanwhile cannot hang the program). Throws OsError with the reason.
+class SourceFile
+{
+public:
+    explicit SourceFile(const QString &path);
+    ~SourceFile();
+    SourceFile(const SourceFile &) = delete;
+    SourceFile &operator=(const SourceFile &) = delete;
 
-// The file's size in bytes, or -1 when it cannot be told.
-qint64 fileSize(const QString &path);
+    const QString &path() const { return m_path; }
+    // The size when opened.
+    qint64 size() const { return m_stamp.size; }
+    // Up to `n` bytes from the start of the file.
+    QByteArray head(qsizetype n) const;
+    // Reads the whole file from its start in pieces, handing each to `piece`; returns false when
+    // `piece` returned false (the reading stops there). Throws OsError on a read error and when
+    // the file grows past what the editor can hold.
+    bool read(const std::function<bool(QByteArrayView)> &piece);
+    // The file as opened, with the digest of the bytes read (once read() has run to the end).
+    const FileStamp &stamp() const { return m_stamp; }
 
-// Writes a file safely: the bytes go to a temporary file in the same folder, which replaces the
-// old file (keeping its permissions) only once it is complete. `produce` is given a sink to hand
-// the bytes to in order. Throws OsError with the operating system's reason; the old file is then
-// left as it was.
-void writeFileSafely(
-    const QString &path, const std::function<void(const std::function<bool(QByteArrayView)> &sink)> &produce);
+private:
+    QString m_path;
+    int m_fd = -1;
+    FileStamp m_stamp;
+};
+
+// Memory the system can still give the program, in bytes; -1 when it cannot tell.
+qint64 availableMemory();
+
+// What a file's type is, for messages: "a folder", "a named pipe (FIFO)", "a device", ...
+QString fileTypeName(unsigned mode);

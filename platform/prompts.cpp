@@ -4,6 +4,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -13,6 +17,54 @@ QWidget *dialogParent()
 {
     return QApplication::activeWindow();
 }
+
+class DialogProgress : public ProgressReport
+{
+public:
+    DialogProgress(const QString &caption, const QString &text, qint64 total)
+        : m_dialog(text, QStringLiteral("Cancel"), 0, kSteps, dialogParent())
+        , m_total(std::max<qint64>(total, 1))
+    {
+        m_dialog.setWindowTitle(caption);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoClose(false);
+        m_dialog.setAutoReset(false);
+        m_dialog.setValue(0);
+        m_dialog.show();
+    }
+    bool advance(qint64 done) override
+    {
+        const int step = static_cast<int>(std::min<qint64>(done * kSteps / m_total, kSteps));
+        if (step != m_dialog.value()) {
+            // A modal progress window handles the pending events here, Cancel among them.
+            m_dialog.setValue(step);
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    static constexpr int kSteps = 1000;
+    QProgressDialog m_dialog;
+    qint64 m_total;
+};
+
+class ScriptedProgress : public ProgressReport
+{
+public:
+    explicit ScriptedProgress(ScriptedPrompts *prompts)
+        : m_prompts(prompts)
+    {
+    }
+    bool advance(qint64) override
+    {
+        ++m_prompts->progressSteps;
+        return m_prompts->cancelProgressAfter < 0 || m_prompts->progressSteps < m_prompts->cancelProgressAfter;
+    }
+
+private:
+    ScriptedPrompts *m_prompts;
+};
 }
 
 Prompts &prompts()
@@ -90,6 +142,26 @@ std::optional<QColor> QtPrompts::pickColor(QWidget *parent, const QColor &initia
     return c;
 }
 
+int QtPrompts::choose(
+    const QString &caption, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, dialogParent());
+    QList<QPushButton *> pushButtons;
+    for (const QString &label : buttons) {
+        pushButtons << box.addButton(label, QMessageBox::AcceptRole);
+    }
+    box.setDefaultButton(pushButtons.value(defaultButton));
+    box.setEscapeButton(pushButtons.value(escapeButton));
+    box.exec();
+    const int chosen = static_cast<int>(pushButtons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    return chosen < 0 ? escapeButton : chosen;
+}
+
+std::unique_ptr<ProgressReport> QtPrompts::showProgress(const QString &caption, const QString &text, qint64 total)
+{
+    return std::make_unique<DialogProgress>(caption, text, total);
+}
+
 ScriptedPrompts::ScriptedPrompts()
     : m_previous(g_prompts)
 {
@@ -148,4 +220,21 @@ std::optional<QColor> ScriptedPrompts::pickColor(QWidget *, const QColor &)
         return std::nullopt;
     }
     return colors.takeFirst();
+}
+
+int ScriptedPrompts::choose(const QString &caption, const QString &text, const QStringList &buttons, int, int escapeButton)
+{
+    questions << caption + QLatin1Char('|') + text;
+    const int chosen = choices.isEmpty() ? -1 : static_cast<int>(buttons.indexOf(choices.takeFirst()));
+    if (chosen < 0) {
+        unexpected << text;
+        return escapeButton;
+    }
+    return chosen;
+}
+
+std::unique_ptr<ProgressReport> ScriptedPrompts::showProgress(const QString &caption, const QString &text, qint64)
+{
+    progress << caption + QLatin1Char('|') + text;
+    return std::make_unique<ScriptedProgress>(this);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -20,6 +21,16 @@ struct FileRequest {
     bool confirmOverwrite = false; // save dialogs: ask before replacing an existing file
 };
 
+// A progress window for a long task, closed when destroyed.
+class ProgressReport
+{
+public:
+    virtual ~ProgressReport() = default;
+    // Shows how far the task has come (out of the total it was shown with); false once the user
+    // has asked to cancel it.
+    virtual bool advance(qint64 done) = 0;
+};
+
 // Every question the program puts to the user, behind one interface so tests can answer them.
 class Prompts
 {
@@ -33,6 +44,14 @@ public:
     virtual QString openFileName(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFileName(QWidget *parent, const FileRequest &request) = 0;
     virtual std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) = 0;
+    // A question with buttons of its own (the question icon): returns the index of the button
+    // chosen; Escape and the close box choose `escapeButton`.
+    virtual int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+        int escapeButton)
+        = 0;
+    // A modal progress window with a Cancel button, for a task of `total` steps.
+    virtual std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total)
+        = 0;
 };
 
 // The prompts in use: real dialogs unless a test installed its own.
@@ -49,10 +68,15 @@ public:
     QString openFileName(QWidget *parent, const FileRequest &request) override;
     QString saveFileName(QWidget *parent, const FileRequest &request) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+        int escapeButton) override;
+    std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) override;
 };
 
-// A scripted double for tests: answers come from queues, every prompt is recorded.
-// An unexpected prompt (empty queue) is recorded in `unexpected` and answered with Cancel.
+// A scripted double for tests: answers come from queues, every prompt is recorded (choose()
+// records its question in `questions` too). An unexpected prompt (empty queue, or a choice that
+// is not among the buttons) is recorded in `unexpected` and answered with Cancel (choose(): the
+// escape button).
 class ScriptedPrompts : public Prompts
 {
 public:
@@ -63,6 +87,10 @@ public:
     QStringList openNames;
     QStringList saveNames;
     QList<std::optional<QColor>> colors;
+    // Answers to choose(), as the text of the button chosen.
+    QStringList choices;
+    // A progress window reports Cancel once it has been advanced this many times (-1: never).
+    int cancelProgressAfter = -1;
 
     QStringList questions; // "caption|text"
     QStringList errors;
@@ -70,6 +98,8 @@ public:
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
     QStringList unexpected;
+    QStringList progress; // "caption|text" of every progress window
+    int progressSteps = 0;
 
     Answer askYesNoCancel(const QString &caption, const QString &text) override;
     void showError(const QString &text) override;
@@ -77,6 +107,9 @@ public:
     QString openFileName(QWidget *parent, const FileRequest &request) override;
     QString saveFileName(QWidget *parent, const FileRequest &request) override;
     std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) override;
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+        int escapeButton) override;
+    std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) override;
 
 private:
     Prompts *m_previous;

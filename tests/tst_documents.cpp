@@ -256,35 +256,47 @@ void TestDocuments::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("saved");
-    auto same = [](const char *name, const QByteArray &b) { QTest::newRow(name) << b << b; };
+    QTest::addColumn<bool>("notText"); // asked about before opening; written by Save As only
+    auto same = [](const char *name, const QByteArray &b) { QTest::newRow(name) << b << b << false; };
     same("LF", "<p>\nhello\n");
     same("CR LF", "<p>\r\nhello\r\n\r\n");
-    same("invalid UTF-8", QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n"));
+    same("invalid UTF-8", QByteArray("\xc3(\xed\xa0\x80\xf4\x90\x80\x80\xff\xfe\n"));
+    QTest::newRow("invalid UTF-8 starting like a UTF-16 byte-order mark")
+        << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n") << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n")
+        << true;
     same("Latin-1", QByteArray("caf\xe9 na\xefve\n"));
-    same("NUL bytes", QByteArray("a\0b\0\0c\n", 7));
+    QTest::newRow("NUL bytes") << QByteArray("a\0b\0\0c\n", 7) << QByteArray("a\0b\0\0c\n", 7) << true;
     same("byte-order mark", QByteArray("\xef\xbb\xbf<html>\r\n"));
     same("trailing blanks on lines never edited", "a  \n\t\nb \t \n");
     same("1 MB line", QByteArray(1 << 20, 'q') + "\n");
     same("empty file", QByteArray());
-    QTest::newRow("missing final line end") << QByteArray("a\nb") << QByteArray("a\nb\n");
-    QTest::newRow("mixed, CR LF met") << QByteArray("a\nb\r\nc\rd\r\n") << QByteArray("a\r\nb\r\nc\r\nd\r\n");
-    QTest::newRow("lone CR only") << QByteArray("a\rb\r") << QByteArray("a\nb\n");
+    QTest::newRow("missing final line end") << QByteArray("a\nb") << QByteArray("a\nb\n") << false;
+    QTest::newRow("mixed, CR LF met") << QByteArray("a\nb\r\nc\rd\r\n") << QByteArray("a\r\nb\r\nc\r\nd\r\n")
+                                      << false;
+    QTest::newRow("lone CR only") << QByteArray("a\rb\r") << QByteArray("a\nb\n") << false;
 }
 
 void TestDocuments::roundTrip()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, saved);
+    QFETCH(bool, notText);
     start();
     const QString path = m_dir->filePath(QStringLiteral("f.php"));
     writeAll(path, bytes);
     m_app.prompts().openNames << path;
+    if (notText) {
+        m_app.prompts().choices << QStringLiteral("Open");
+    }
     OpenDocument();
     QCOMPARE(editor()->bytes(), bytes);
     QCOMPARE(editor()->filePath(), path);
     QVERIFY(!editor()->isModified());
-    QVERIFY(SaveDocument(-1, false));
-    QCOMPARE(readAll(path), saved);
+    const QString target = notText ? m_dir->filePath(QStringLiteral("g.php")) : path;
+    m_app.prompts().saveNames << target;
+    QVERIFY(SaveDocument(-1, notText));
+    QCOMPARE(readAll(target), saved);
+    QCOMPARE(m_app.prompts().questions.size(), notText ? 1 : 0);
 }
 
 void TestDocuments::failedSaveChangesNothing_data()

@@ -146,7 +146,7 @@ void TestPreview::savedDocumentOpensFromItsFile()
     QTest::keyClicks(editor(), QStringLiteral("unsaved"));
     QVERIFY(editor()->isModified());
     click("ToolButton20");
-    QCOMPARE(openerCalls(), QList<QStringList>({ { path } }));
+    QTRY_COMPARE(openerCalls(), QList<QStringList>({ { path } }));
     QCOMPARE(readAll(path), QByteArray("<p>saved</p>\n"));
     QVERIFY(QDir(m_temp.path()).isEmpty());
     QVERIFY(m_app.prompts().errors.isEmpty());
@@ -158,20 +158,20 @@ void TestPreview::untitledDocumentGoesThroughACopy()
     editor()->loadBytes(bytes("<p>\377\0</p>\nend"));
     editor()->setLineEnd(LineEnd::CrLf);
     click("ToolButton20");
-    QCOMPARE(openerCalls(), QList<QStringList>({ { copy } }));
+    QTRY_COMPARE(openerCalls(), QList<QStringList>({ { copy } }));
     QCOMPARE(readAll(copy), bytes("<p>\377\0</p>\r\nend\r\n"));
 
     // A second preview replaces the copy, shorter text and other line ends included.
     editor()->loadBytes("x\ny");
     editor()->setLineEnd(LineEnd::Lf);
     click("ToolButton20");
-    QCOMPARE(openerCalls(), QList<QStringList>({ { copy }, { copy } }));
+    QTRY_COMPARE(openerCalls(), QList<QStringList>({ { copy }, { copy } }));
     QCOMPARE(readAll(copy), QByteArray("x\ny\n"));
 
     // An untitled style sheet is copied to an .html name as well.
     m_app.window()->PopupMenu1->findChild<QAction *>(QStringLiteral("MenuItem8"))->trigger();
     click("ToolButton20");
-    QCOMPARE(openerCalls().last(), QStringList(copyPath(QStringLiteral("Untitled-2.html"))));
+    QTRY_COMPARE(openerCalls().last(), QStringList(copyPath(QStringLiteral("Untitled-2.html"))));
     QVERIFY(m_app.prompts().errors.isEmpty());
 }
 
@@ -307,7 +307,7 @@ void TestPreview::aboutLinks()
     auto *link = about->findChild<QLabel *>(label);
     QVERIFY(link);
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(openerCalls(), QList<QStringList>({ { argument } }));
+    QTRY_COMPARE(openerCalls(), QList<QStringList>({ { argument } }));
     QVERIFY(about->isVisible());
     QVERIFY(m_app.prompts().errors.isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "app/inserteditor.h"
 #include "app/unit1.h"
 #include "core/docfile.h"
+#include "core/openchecks.h"
 #include "core/snippets.h"
 #include "dialogs/elements/elementframe.h"
 #include "dialogs/elements/frminsertbullet_compose.h"
@@ -101,6 +102,13 @@ private:
     void switchTab();
     void saveAndReopen();
     void openOrClose();
+    // A file that does not look like text is opened after a question: the answer is Open.
+    void answerOpenQuestion(const QByteArray &bytes)
+    {
+        if (sniffText(bytes) != TextKind::Text) {
+            m_app.prompts().choices << QStringLiteral("Open");
+        }
+    }
     MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_files;
     std::mt19937 m_random;
@@ -160,6 +168,7 @@ void TestTorture::randomOperations()
         QFile file(m_files->filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
+        answerOpenQuestion(bytes);
         NewDocument(QByteArray(), file.fileName(), QStringLiteral("html"));
     }
     NewDocument(QByteArray(), QString(), QStringLiteral("css"));
@@ -382,6 +391,7 @@ void TestTorture::saveAndReopen()
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly) && file.readAll() == expected, qPrintable(where()));
     m_app.prompts().openNames << path;
+    answerOpenQuestion(expected);
     OpenDocument();
     DocumentEditor *reopened = active();
     QVERIFY2(reopened != saved && reopened->bytes() == expected && !reopened->isModified(), qPrintable(where()));

@@ -1,0 +1,241 @@
+#include "app/diskchanges.h"
+
+#include "app/openfile.h"
+#include "app/unit1.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/filewatcher.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+namespace
+{
+const QString kCaption = QStringLiteral("Vellumark");
+
+struct Watched {
+    QString path;
+    // The state of the file the user was last told about, so each change is told once.
+    FileStamp told;
+    // The watcher reported something since the last look.
+    bool suspect = false;
+};
+
+// The watcher and what it knows of each document, for the life of the main window.
+class DiskMonitor : public QObject
+{
+public:
+    explicit DiskMonitor(QObject *parent)
+        : QObject(parent)
+    {
+        // A program writing a file in several goes is looked at once it has paused.
+        m_pause.setSingleShot(true);
+        m_pause.setInterval(150);
+        connect(&m_pause, &QTimer::timeout, this, &checkDiskChanges);
+        connect(&watcher, &FileWatcher::changed, this, [this](const QString &path) {
+            for (Watched &w : documents) {
+                w.suspect = w.suspect || w.path == path;
+            }
+            if (Form1 && Form1->isActiveWindow()) {
+                m_pause.start();
+            }
+        });
+    }
+
+    FileWatcher watcher;
+    QHash<const DocumentEditor *, Watched> documents;
+    bool busy = false;
+
+private:
+    QTimer m_pause;
+};
+
+QPointer<DiskMonitor> g_monitor;
+
+DiskMonitor *monitor()
+{
+    if (!g_monitor && Form1) {
+        g_monitor = new DiskMonitor(Form1);
+    }
+    return g_monitor;
+}
+
+// Shows which document a question is about, without that tab's own look at its file.
+void showTab(DocumentEditor *editor)
+{
+    const int index = Form1->PageControl1->indexOfEditor(editor);
+    if (index >= 0) {
+        Form1->PageControl1->setCurrentIndex(index);
+    }
+}
+
+void rememberTold(DocumentEditor *editor, const QString &path)
+{
+    if (g_monitor && g_monitor->documents.contains(editor)) {
+        try {
+            g_monitor->documents[editor].told = stampOfPath(path);
+        } catch (const OsError &) {
+            g_monitor->documents[editor].told = FileStamp();
+        }
+    }
+}
+
+// Loads the document's file again; the caret stays on its line where the text still has it.
+void reloadDocument(DocumentEditor *editor)
+{
+    using S = QsciScintillaBase;
+    auto file = openDocumentFile(editor->filePath());
+    const long line = editor->SendScintilla(S::SCI_LINEFROMPOSITION, editor->SendScintilla(S::SCI_GETCURRENTPOS));
+    const long column = editor->SendScintilla(S::SCI_GETCOLUMN, editor->SendScintilla(S::SCI_GETCURRENTPOS));
+    const long firstVisible = editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+    if (!readDocumentFile(editor, *file, true)) {
+        return;
+    }
+    const long lastLine = editor->SendScintilla(S::SCI_GETLINECOUNT) - 1;
+    const long to = std::min(line, lastLine);
+    editor->SendScintilla(
+        S::SCI_GOTOPOS, editor->SendScintilla(S::SCI_FINDCOLUMN, static_cast<unsigned long>(to), column));
+    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    editor->SendScintilla(S::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstVisible));
+    Form1->PageControl1->showModified(editor);
+    UpdateStats();
+    UpdateCursorPos();
+}
+
+// Tells the user about a change to the editor's file that was not told before.
+void tellChange(DocumentEditor *editor)
+{
+    const QString path = editor->filePath();
+    const DiskChange change = compareWithDisk(editor->diskStamp(), path);
+    if (change == DiskChange::None) {
+        g_monitor->documents[editor].told = FileStamp();
+        return;
+    }
+    const FileStamp told = g_monitor->documents[editor].told;
+    rememberTold(editor, path);
+    if (g_monitor->documents[editor].told.sameAs(told)) {
+        return;
+    }
+    if (change == DiskChange::Vanished) {
+        prompts().showInfo(kCaption,
+            QStringLiteral("The file \"%1\" has been deleted or moved by another program.\n\nThe document stays "
+                           "open; saving it creates the file again.")
+                .arg(path));
+        return;
+    }
+    QPointer<DocumentEditor> guard(editor);
+    bool reload = false;
+    if (!editor->isModified()) {
+        reload = prompts().choose(kCaption,
+                     QStringLiteral("The file \"%1\" has been changed on disk by another program.\n\nReload it?")
+                         .arg(path),
+                     { QStringLiteral("Reload"), QStringLiteral("Keep This Version") }, 0, 1)
+            == 0;
+    } else {
+        reload = prompts().choose(kCaption,
+                     QStringLiteral("The file \"%1\" has been changed on disk by another program, and this document "
+                                    "has changes that are not saved.\n\nKeep your version, or reload the file and "
+                                    "lose your changes?")
+                         .arg(path),
+                     { QStringLiteral("Keep My Version"), QStringLiteral("Reload") }, 0, 0)
+            == 1;
+    }
+    if (reload && guard) {
+        reloadDocument(guard);
+    }
+}
+}
+
+void watchDocument(DocumentEditor *editor)
+{
+    DiskMonitor *m = monitor();
+    if (!m) {
+        return;
+    }
+    const auto it = m->documents.constFind(editor);
+    if (it != m->documents.cend()) {
+        if (it->path == editor->filePath()) {
+            return;
+        }
+        m->watcher.unwatch(it->path);
+    } else {
+        QObject::connect(editor, &QObject::destroyed, m, [m, editor] {
+            m->watcher.unwatch(m->documents.value(editor).path);
+            m->documents.remove(editor);
+        });
+    }
+    m->documents[editor] = Watched { editor->filePath(), FileStamp(), false };
+    if (!editor->filePath().isEmpty()) {
+        m->watcher.watch(editor->filePath());
+    }
+}
+
+void checkDiskChanges()
+{
+    DiskMonitor *m = g_monitor;
+    if (!m || m->busy || !Form1 || !Form1->isActiveWindow() || QApplication::activeModalWidget()) {
+        return;
+    }
+    DocumentEditor *editor = DocumentTabs::activeEditor();
+    const auto it = m->documents.find(editor);
+    if (it == m->documents.end() || it->path.isEmpty() || (!it->suspect && m->watcher.watching(it->path))) {
+        return;
+    }
+    it->suspect = false;
+    m->busy = true;
+    runCommand([editor] { tellChange(editor); });
+    if (g_monitor) {
+        g_monitor->busy = false;
+    }
+}
+
+void confirmOverwrite(DocumentEditor *editor, const QString &path)
+{
+    const FileStamp &recorded = editor->diskStamp();
+    if (!recorded.known) {
+        return;
+    }
+    if (path != editor->filePath()) {
+        // Another name is the document's own file only when it names the same file.
+        FileStamp there;
+        try {
+            there = stampOfPath(path);
+        } catch (const OsError &) {
+            return;
+        }
+        if (!there.exists || there.device != recorded.device || there.inode != recorded.inode) {
+            return;
+        }
+    }
+    const DiskChange change = compareWithDisk(recorded, path);
+    if (change == DiskChange::None) {
+        return;
+    }
+    DiskMonitor *m = monitor();
+    const bool wasBusy = m && m->busy;
+    if (m) {
+        m->busy = true;
+    }
+    showTab(editor);
+    rememberTold(editor, path);
+    const bool vanished = change == DiskChange::Vanished;
+    const QString text = vanished
+        ? QStringLiteral("The file \"%1\" has been deleted or moved by another program since it was opened or "
+                         "saved.\n\nSave the document to it again?")
+        : QStringLiteral("The file \"%1\" has been changed on disk by another program since it was opened or "
+                         "saved.\n\nOverwrite it with this document?");
+    const QStringList buttons = { vanished ? QStringLiteral("Save") : QStringLiteral("Overwrite"),
+        QStringLiteral("Cancel") };
+    const int answer = prompts().choose(kCaption, text.arg(path), buttons, vanished ? 0 : 1, 1);
+    if (g_monitor) {
+        g_monitor->busy = wasBusy;
+    }
+    if (answer != 0) {
+        throw SilentAbort();
+    }
+}
