@@ -159,17 +159,19 @@ DiskChange compareWithDisk(const FileStamp &recorded, const QString &path)
     if (!now.exists) {
         return recorded.exists ? DiskChange::Vanished : DiskChange::None;
     }
-    if (!recorded.exists || now.device != recorded.device || now.inode != recorded.inode || now.size != recorded.size
-        || now.modified != recorded.modified) {
+    if (!recorded.exists || now.size != recorded.size) {
         return DiskChange::Changed;
     }
+    // Everything the file system tells agrees, and the modification time is old enough to be
+    // trusted: no change. Otherwise the bytes decide (a file replaced by the same bytes, or only
+    // its permissions changed, is no change to the document).
     const bool withinClockStep = recorded.modified > recorded.takenAt - kClockStep;
-    if (now.changed == recorded.changed && !withinClockStep) {
+    if (now.sameAs(recorded) && !withinClockStep) {
         return DiskChange::None;
     }
     size_t digest = 0;
     if (!digestOfPath(path, &digest)) {
-        return DiskChange::None;
+        return now.sameAs(recorded) ? DiskChange::None : DiskChange::Changed;
     }
     return digest == recorded.digest ? DiskChange::None : DiskChange::Changed;
 }

@@ -49,6 +49,7 @@ FileStamp stampOfPath(const QString &path);
 
 enum class DiskChange { None, Changed, Vanished };
 
-// Whether the file at `path` is still what `recorded` says. The bytes are read again only
-// when identity, size and times agree but may not tell.
+// Whether the file at `path` still holds what `recorded` says. The bytes are read again when
+// identity and times differ but the size agrees, and when they all agree but may not tell; a
+// file holding the same bytes is no change.
 DiskChange compareWithDisk(const FileStamp &recorded, const QString &path);

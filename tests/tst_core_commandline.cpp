@@ -1,5 +1,7 @@
 #include "core/commandline.h"
+#include "core/filename.h"
 
+#include <QFile>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void parse_data();
     void parse();
     void usageNamesEveryOption();
+    void fileNameBytesComeBack_data();
+    void fileNameBytesComeBack();
 };
 
 void TestCommandLine::parse_data()
@@ -60,6 +64,32 @@ void TestCommandLine::usageNamesEveryOption()
         QVERIFY2(usage.contains(QLatin1String(option)), option);
     }
     QVERIFY(usage.endsWith('\n'));
+}
+
+void TestCommandLine::fileNameBytesComeBack_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ASCII") << QByteArray("/tmp/page.html") << true;
+    QTest::newRow("UTF-8 beyond ASCII") << QByteArray("/tmp/Gr\xc3\xbc\xc3\x9f""e \xf0\x9f\x98\x80.php") << true;
+    QTest::newRow("Latin-1") << QByteArray("/tmp/caf\xe9.html") << false;
+    QTest::newRow("cut sequence at the end") << QByteArray("/tmp/a\xc3") << false;
+    QTest::newRow("overlong slash") << QByteArray("/tmp/\xc0\xaf.html") << false;
+    QTest::newRow("encoded surrogate") << QByteArray("/tmp/\xed\xa0\x80x") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("/tmp/\xf4\x90\x80\x80") << false;
+    QTest::newRow("valid and invalid mixed") << QByteArray("\xc3\xa9\xff\xc3\xa9\xfe\x80") << false;
+}
+
+// A name that is not valid UTF-8 is opened from its own bytes; a valid one reads as Qt reads it.
+void TestCommandLine::fileNameBytesComeBack()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(bool, valid);
+    const QString name = decodeFileName(raw);
+    QCOMPARE(encodeFileName(name), raw);
+    QCOMPARE(name == QString::fromUtf8(raw), valid);
+    QCOMPARE(QFile::encodeName(QFile::decodeName(raw)) == raw, valid);
+    QCOMPARE(parseCommandLine({ "vellumark", name }).file, name);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void writing_data();
     void writing();
     void writingInPiecesMatchesWhole();
+    void trimmingTheEditedLine_data();
+    void trimmingTheEditedLine();
     void crlfDetectionAcrossPieces();
     void lineEndsOfInsertedText_data();
     void lineEndsOfInsertedText();
@@ -79,6 +81,42 @@ void TestDocFile::writingInPiecesMatchesWhole()
     QVERIFY(largest <= 1000 + 2);
     QCOMPARE(joined, toFileBytes(text, LineEnd::CrLf));
     QCOMPARE(joined.count("\r\n"), 5000);
+}
+
+void TestDocFile::trimmingTheEditedLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("trimAt");
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray text("a  \nb \t\r\nc \n\t\n\nd  ");
+    QTest::newRow("nothing trimmed without an offset") << text << -1 << QByteArray("a  \r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("first line, offset at its start") << text << 0 << QByteArray("a\r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("spaces and a tab before CR LF, offset mid-line")
+        << text << 5 << QByteArray("a  \r\nb\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("offset on the line break itself") << text << 3 << QByteArray("a\r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("a line of blanks only becomes empty")
+        << text << 12 << QByteArray("a  \r\nb \t\r\nc \r\n\r\n\r\nd  \r\n");
+    QTest::newRow("an empty line stays empty") << text << 14 << QByteArray("a  \r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("last line without a line end") << text << 15 << QByteArray("a  \r\nb \t\r\nc \r\n\t\r\n\r\nd\r\n");
+    QTest::newRow("blanks before a NUL stay") << B("x \0 \n", 5) << 0 << B("x \0\r\n", 5);
+}
+
+// Saving leaves out the trailing blanks of the line last edited, and only of that line, so the
+// editor can drop the same blanks once the file is written.
+void TestDocFile::trimmingTheEditedLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, trimAt);
+    QFETCH(QByteArray, file);
+    QByteArray joined;
+    writeFileBytes(
+        text, LineEnd::CrLf,
+        [&](QByteArrayView piece) {
+            joined.append(piece);
+            return true;
+        },
+        4, trimAt);
+    QCOMPARE(joined, file);
 }
 
 void TestDocFile::crlfDetectionAcrossPieces()
