@@ -44,7 +44,7 @@ void FileWatcher::unwatch(const QString &path)
 
 bool FileWatcher::watching(const QString &path) const
 {
-    return m_files.contains(path) && m_system.directories().contains(folderOf(path));
+    return m_files.contains(path) && m_system.files().contains(path) && m_system.directories().contains(folderOf(path));
 }
 
 void FileWatcher::rewatch(const QString &path)

@@ -18,8 +18,8 @@ public:
 
     void watch(const QString &path);
     void unwatch(const QString &path);
-    // Whether changes of the file at `path` are being reported (false when the system refused
-    // to watch it or its folder).
+    // Whether changes of the file at `path` are being reported (false while the file is missing,
+    // and when the system refused to watch it or its folder).
     bool watching(const QString &path) const;
 
 Q_SIGNALS:
