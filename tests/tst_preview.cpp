@@ -1,5 +1,6 @@
 // Preview in the default application and the About window. A stand-in for the desktop's opener,
-// early on the PATH, writes down every argument it is given.
+// early on the PATH, writes down every argument it is given; told so by OPENER_MODE, it then
+// sleeps (as the opener does when it runs a browser in the foreground) or fails.
 #include "app/about/unit2.h"
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void plantedNameIsRefused_data();
     void plantedNameIsRefused();
     void openerThatCannotStart();
+    void openerIsNotWaitedFor();
+    void openerFailureIsShown();
+    void relativeNameGoesAsFullPath();
     void aboutWindows();
     void aboutEscape();
     void aboutLinks_data();
@@ -83,7 +87,11 @@ void TestPreview::initTestCase()
     const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
     writeAll(opener,
         "#!/bin/sh\n"
-        "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '\\t%s' \"$a\"; done; printf '\\n'; } >> \"$OPENER_LOG\"\n");
+        "{ printf '%s' \"$#\"; for a in \"$@\"; do printf '\\t%s' \"$a\"; done; printf '\\n'; } >> \"$OPENER_LOG\"\n"
+        "case \"$OPENER_MODE\" in\n"
+        "sleep) sleep 2; echo ended > \"$OPENER_LOG.ended\" ;;\n"
+        "fail) echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3 ;;\n"
+        "esac\n");
     QVERIFY(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("PATH", QFile::encodeName(m_bin.path()) + ':' + qgetenv("PATH"));
     qputenv("OPENER_LOG", QFile::encodeName(m_log));
@@ -239,6 +247,52 @@ void TestPreview::openerThatCannotStart()
     QCOMPARE(m_app.prompts().errors.size(), 1);
     QVERIFY2(m_app.prompts().errors.first().startsWith(QStringLiteral("Cannot start \"xdg-open\"")),
         qPrintable(m_app.prompts().errors.first()));
+}
+
+// The opener runs a browser in the foreground: the window goes on answering keys meanwhile, and
+// the opener outlives the window.
+void TestPreview::openerIsNotWaitedFor()
+{
+    qputenv("OPENER_MODE", "sleep");
+    const QString ended = m_log + QStringLiteral(".ended");
+    QFile::remove(ended);
+    click("ToolButton20");
+    QTRY_COMPARE(openerCalls().size(), 1);
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("typed"));
+    QCOMPARE(editor()->bytes(), QByteArray("typed"));
+    QVERIFY(!QFile::exists(ended));
+    QCOMPARE(m_app.stop(), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ended), 10000);
+    qunsetenv("OPENER_MODE");
+    QVERIFY(m_app.start());
+}
+
+void TestPreview::openerFailureIsShown()
+{
+    qputenv("OPENER_MODE", "fail");
+    const QString path = m_files.filePath(QStringLiteral("page.html"));
+    writeAll(path, "<p>\n");
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    click("ToolButton20");
+    qunsetenv("OPENER_MODE");
+    QTRY_COMPARE(m_app.prompts().errors,
+        QStringList(QStringLiteral("\"xdg-open\" failed with exit code 3:\nxdg-open: no method available for opening '")
+            + path + QStringLiteral("'")));
+}
+
+// A name given relative to the working folder that starts with "-" must not reach the opener as
+// an option.
+void TestPreview::relativeNameGoesAsFullPath()
+{
+    const QString path = m_files.filePath(QStringLiteral("-page.html"));
+    writeAll(path, "<p>\n");
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_files.path()));
+    NewDocument(QByteArray(), QStringLiteral("-page.html"), QStringLiteral("html"));
+    click("ToolButton20");
+    QVERIFY(QDir::setCurrent(here));
+    QTRY_COMPARE(openerCalls(), QList<QStringList>({ { path } }));
 }
 
 void TestPreview::aboutWindows()
