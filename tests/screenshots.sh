@@ -16,7 +16,8 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$tour" "$sample" "$out"
 
 main_title="Untitled-1 - Vellumark 1.0.13"
-# file|title|width|height ("-": the main window, at least its design size of 1000 x 554)
+# file|title|width|height ("-": the main window, at least its design size of 1000 x 554; "*": a
+# message box, whatever size its text gives it)
 expected="main-start.png|$sample - Vellumark 1.0.13|-|-
 main-html.png|$main_title|-|-
 main-forms.png|$main_title|-|-
@@ -44,7 +45,8 @@ insert-file-field.png|Insert File Field|346|292
 insert-hidden-field.png|Insert Hidden Field|346|198
 insert-fieldset.png|Insert Fieldset|346|198
 replace-text.png|Replace Text|351|190
-about-vellumark.png|About Vellumark|339|271"
+about-vellumark.png|About Vellumark|339|271
+file-changed-on-disk.png|Vellumark|*|*"
 
 failures=0
 fail() {
@@ -81,6 +83,8 @@ while IFS='|' read -r file title width height; do
         || fail "$file: picture ${png_w}x$png_h, window ${shown_w}x$shown_h"
     if [ "$width" = "-" ]; then
         [ "$png_w" -ge 1000 ] && [ "$png_h" -ge 554 ] || fail "$file: main window only ${png_w}x$png_h"
+    elif [ "$width" = "*" ]; then
+        [ "$png_w" -gt 0 ] && [ "$png_h" -gt 0 ] || fail "$file: empty picture"
     else
         [ "$png_w" = "$width" ] && [ "$png_h" = "$height" ] || fail "$file: ${png_w}x$png_h, expected ${width}x$height"
     fi

@@ -1,6 +1,7 @@
 // A picture tour for people who want to see what a user sees: the real main window with the file
 // named by the first parameter, then, once the event loop runs, each tool group open, the command
-// palette with a filter typed and every secondary window in turn, each saved as a PNG file in the
+// palette with a filter typed, every secondary window in turn and the question that follows a
+// change of the page by another program, each saved as a PNG file in the
 // folder named by the second parameter and listed in its index.txt, one line per picture: file
 // name, width, height and window title, separated by tabs. Exit code 1 if a window did not appear
 // or a picture could not be written.
@@ -10,6 +11,7 @@
 #include "app/toolpanel.h"
 #include "app/unit1.h"
 #include "core/snippets.h"
+#include "platform/documenttabs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
@@ -37,9 +40,10 @@ constexpr int kGiveUpPolls = 250;
 class Tour : public QObject
 {
 public:
-    Tour(TForm1 *window, const QString &folder)
+    Tour(TForm1 *window, const QString &sample, const QString &folder)
         : QObject(window)
         , m_window(window)
+        , m_sample(sample)
         , m_folder(folder)
     {
     }
@@ -96,6 +100,7 @@ private:
         }
         addWindowStep(QStringLiteral("ToolButton1"));
         addWindowStep(QStringLiteral("ToolButton14"));
+        m_steps.append([this] { changeSampleOnDisk(); });
         m_steps.append([] { QCoreApplication::exit(0); });
     }
 
@@ -122,6 +127,36 @@ private:
             }
             shootWhenIdle(opened, slug(opened->windowTitle()), true);
         });
+    }
+
+    // Another program appends to the sample page: the question that follows is pictured, then
+    // closed (which keeps the document as it is).
+    void changeSampleOnDisk()
+    {
+        m_window->PageControl1->setCurrentIndex(0);
+        m_window->activateWindow();
+        QFile sample(m_sample);
+        if (!sample.open(QIODevice::Append) || sample.write("<!-- added by another program -->\n") < 0) {
+            fail(QStringLiteral("cannot change ") + m_sample);
+            return;
+        }
+        sample.close();
+        waitForQuestion(0);
+    }
+
+    void waitForQuestion(int polls)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                shootWhenIdle(box, QStringLiteral("file-changed-on-disk"), true);
+                return;
+            }
+        }
+        if (polls > kGiveUpPolls) {
+            fail(QStringLiteral("no question about the changed file"));
+            return;
+        }
+        QTimer::singleShot(kPollMs, this, [this, polls] { waitForQuestion(polls + 1); });
     }
 
     // Waits until the window is on the screen and the tool panel stands still, then saves it.
@@ -196,6 +231,7 @@ private:
     }
 
     TForm1 *m_window;
+    QString m_sample;
     QString m_folder;
     QList<std::function<void()>> m_steps;
     bool m_failed = false;
@@ -213,6 +249,6 @@ int main(int argc, char *argv[])
     prepareApplication();
     TForm1 window(QStringList { QFile::decodeName(argv[0]), QFile::decodeName(argv[1]) });
     window.showMaximized();
-    (new Tour(&window, QFile::decodeName(argv[2])))->run();
+    (new Tour(&window, QFile::decodeName(argv[1]), QFile::decodeName(argv[2])))->run();
     return app.exec();
 }
