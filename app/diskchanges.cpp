@@ -229,8 +229,8 @@ void confirmOverwrite(DocumentEditor *editor, const QString &path)
                          "saved.\n\nSave the document to it again?")
         : QStringLiteral("The file \"%1\" has been changed on disk by another program since it was opened or "
                          "saved.\n\nOverwrite it with this document?");
-    const QStringList buttons = { vanished ? QStringLiteral("Save") : QStringLiteral("Overwrite"),
-        QStringLiteral("Cancel") };
+    const QStringList buttons
+        = { vanished ? QStringLiteral("Save") : QStringLiteral("Overwrite"), QStringLiteral("Cancel") };
     const int answer = prompts().choose(kCaption, text.arg(path), buttons, vanished ? 0 : 1, 1);
     if (g_monitor) {
         g_monitor->busy = wasBusy;

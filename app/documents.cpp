@@ -1,7 +1,7 @@
 // Document routines of the main window: new, open, save and close.
-#include "app/unit1.h"
 #include "app/diskchanges.h"
 #include "app/openfile.h"
+#include "app/unit1.h"
 #include "core/docfile.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"

@@ -77,8 +77,8 @@ bool readDocumentFile(DocumentEditor *editor, SourceFile &file, bool reload)
 {
     std::unique_ptr<ProgressReport> progress;
     if (file.size() > kLargeDocumentBytes) {
-        progress = prompts().showProgress(kCaption,
-            QStringLiteral("Reading \"%1\" (%2)...").arg(file.path(), sizeText(file.size())), file.size());
+        progress = prompts().showProgress(
+            kCaption, QStringLiteral("Reading \"%1\" (%2)...").arg(file.path(), sizeText(file.size())), file.size());
     }
     auto advance = [&progress](qint64 done) { return !progress || progress->advance(done); };
     return reload ? editor->reloadFile(file, advance) : editor->loadFile(file, advance);

@@ -1,7 +1,7 @@
 // Status bar, caption and application title of the main window, and the editor events that
 // keep them and the tab images up to date.
-#include "app/unit1.h"
 #include "app/diskchanges.h"
+#include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 

@@ -8,6 +8,7 @@
 // against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
 // startup, startup-bare, save FILE; "startups" runs the start-up comparison alone.
 #include "app/unit1.h"
+#include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 
@@ -30,20 +31,6 @@ using S = QsciScintillaBase;
 
 namespace
 {
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 double ms(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;

@@ -10,6 +10,7 @@
 // editor with its notifications muted, the component's fastest load. Each run is a process of its
 // own, so each peak is its own.
 #include "app/unit1.h"
+#include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -29,20 +30,6 @@ using S = QsciScintillaBase;
 
 namespace
 {
-double peakMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // The real progress window, counted.
 class CountedProgress : public ProgressReport
 {

@@ -22,7 +22,8 @@ SizeVerdict judgeSize(qint64 size, qint64 freeMemory)
 
 TextKind sniffText(QByteArrayView head)
 {
-    if (head.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)) || head.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))) {
+    if (head.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4))
+        || head.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))) {
         return TextKind::Utf32;
     }
     if (head.startsWith(QByteArrayView("\xFE\xFF", 2)) || head.startsWith(QByteArrayView("\xFF\xFE", 2))) {

@@ -2,10 +2,12 @@
 
 #include "core/filename.h"
 #include "core/openchecks.h"
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -71,44 +73,24 @@ SourceFile::SourceFile(const QString &path)
         throw openError(path, systemReason(errno));
     }
     requireRegular(path, st);
-    m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (m_fd < 0) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         throw openError(path, systemReason(errno));
     }
-    if (::fstat(m_fd, &st) != 0) {
-        const int error = errno;
-        ::close(m_fd);
-        throw openError(path, systemReason(error));
+    m_fd = std::make_unique<Descriptor>(fd);
+    if (::fstat(fd, &st) != 0) {
+        throw openError(path, systemReason(errno));
     }
-    try {
-        requireRegular(path, st);
-    } catch (...) {
-        ::close(m_fd);
-        throw;
-    }
-    m_stamp = stampOfDescriptor(m_fd);
+    requireRegular(path, st);
+    m_stamp = stampOfDescriptor(m_fd->get());
 }
 
-SourceFile::~SourceFile()
-{
-    ::close(m_fd);
-}
+SourceFile::~SourceFile() = default;
 
 QByteArray SourceFile::head(qsizetype n) const
 {
     QByteArray bytes(n, Qt::Uninitialized);
-    qsizetype have = 0;
-    while (have < n) {
-        const ssize_t got = ::pread(m_fd, bytes.data() + have, static_cast<size_t>(n - have), have);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        have += got;
-    }
-    bytes.truncate(have);
+    bytes.truncate(std::max<qsizetype>(readFullyAt(m_fd->get(), bytes.data(), n, 0), 0));
     return bytes;
 }
 
@@ -118,12 +100,10 @@ bool SourceFile::read(const std::function<bool(QByteArrayView)> &piece)
     ContentDigest digest;
     qint64 total = 0;
     for (;;) {
-        const ssize_t n = ::pread(m_fd, buffer.data(), buffer.size(), total);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const qsizetype n = readFullyAt(m_fd->get(), buffer.data(), kPieceSize, total);
         if (n < 0) {
-            throw OsError(QStringLiteral("Cannot read file \"") + m_path + QStringLiteral("\": ") + systemReason(errno));
+            throw OsError(
+                QStringLiteral("Cannot read file \"") + m_path + QStringLiteral("\": ") + systemReason(errno));
         }
         if (n == 0) {
             m_stamp.digest = digest.result();

@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class Descriptor;
 
 // A document's file opened for reading. Only a regular file is opened: a named pipe, a device,
 // a socket or a folder is refused by its type before it is opened (opening some devices acts
@@ -34,7 +37,7 @@ public:
 
 private:
     QString m_path;
-    int m_fd = -1;
+    std::unique_ptr<Descriptor> m_fd;
     FileStamp m_stamp;
 };
 

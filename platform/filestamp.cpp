@@ -1,6 +1,7 @@
 #include "platform/filestamp.h"
 
 #include "core/filename.h"
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 
 #include <QHash>
@@ -51,30 +52,23 @@ QString reason(const QString &path, int error)
 // The digest of a whole regular file, or false when it cannot be read.
 bool digestOfPath(const QString &path, size_t *digest)
 {
-    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
+    const Descriptor fd(::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {
     };
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
     ContentDigest content;
     std::vector<char> buffer(1 << 20);
-    for (off_t at = 0; ok;) {
-        const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+    for (off_t at = 0;;) {
+        const qsizetype n = readFullyAt(fd.get(), buffer.data(), static_cast<qsizetype>(buffer.size()), at);
         if (n <= 0) {
-            ok = n == 0;
-            break;
+            *digest = content.result();
+            return n == 0;
         }
         content.add(QByteArrayView(buffer.data(), n));
         at += n;
     }
-    ::close(fd);
-    *digest = content.result();
-    return ok;
 }
 }
 

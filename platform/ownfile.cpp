@@ -1,5 +1,6 @@
 #include "platform/ownfile.h"
 
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace
 {
@@ -42,46 +42,6 @@ QString refusal(const struct stat &st)
     }
     return QString();
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
 }
 
 void writeOwnFile(const QString &path, QByteArrayView text, LineEnd lineEnd)
@@ -113,11 +73,13 @@ void writeOwnFile(const QString &path, QByteArrayView text, LineEnd lineEnd)
         throw OsError(failure(path, systemReason(errno)));
     }
     int error = 0;
+    off_t written = 0;
     writeFileBytes(text, lineEnd, [&](QByteArrayView piece) {
-        if (!writeAll(fd.get(), piece)) {
+        if (!writeFullyAt(fd.get(), piece, written)) {
             error = errno != 0 ? errno : EIO;
             return false;
         }
+        written += piece.size();
         return true;
     });
     if (::close(fd.release()) != 0 && error == 0) {

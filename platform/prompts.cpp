@@ -222,7 +222,8 @@ std::optional<QColor> ScriptedPrompts::pickColor(QWidget *, const QColor &)
     return colors.takeFirst();
 }
 
-int ScriptedPrompts::choose(const QString &caption, const QString &text, const QStringList &buttons, int, int escapeButton)
+int ScriptedPrompts::choose(
+    const QString &caption, const QString &text, const QStringList &buttons, int, int escapeButton)
 {
     questions << caption + QLatin1Char('|') + text;
     const int chosen = choices.isEmpty() ? -1 : static_cast<int>(buttons.indexOf(choices.takeFirst()));

@@ -46,12 +46,11 @@ public:
     virtual std::optional<QColor> pickColor(QWidget *parent, const QColor &initial) = 0;
     // A question with buttons of its own (the question icon): returns the index of the button
     // chosen; Escape and the close box choose `escapeButton`.
-    virtual int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
-        int escapeButton)
+    virtual int choose(
+        const QString &caption, const QString &text, const QStringList &buttons, int defaultButton, int escapeButton)
         = 0;
     // A modal progress window with a Cancel button, for a task of `total` steps.
-    virtual std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total)
-        = 0;
+    virtual std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) = 0;
 };
 
 // The prompts in use: real dialogs unless a test installed its own.

@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include "core/filename.h"
+#include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -42,28 +43,6 @@ private:
     QString m_path;
 };
 
-// Closes a descriptor when it goes out of scope.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {
-    }
-    ~Fd()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 QByteArray folderOf(const QByteArray &name)
 {
     const qsizetype slash = name.lastIndexOf('/');
@@ -97,25 +76,6 @@ Target resolve(const QString &path, const SaveError &fail)
     throw fail(ELOOP);
 }
 
-bool writeAllAt(int fd, QByteArrayView bytes, off_t at)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t n = ::pwrite(fd, bytes.data(), static_cast<size_t>(bytes.size()), at);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes = bytes.sliced(n);
-        at += n;
-    }
-    return true;
-}
-
 // Runs `produce` into the file at fd from its start, feeding the digest. Returns 0, or the
 // error that stopped the writing; `written` is the number of bytes written.
 int produceInto(int fd, const std::function<void(const ByteSink &)> &produce, ContentDigest &digest, off_t &written)
@@ -126,7 +86,7 @@ int produceInto(int fd, const std::function<void(const ByteSink &)> &produce, Co
         if (error != 0) {
             return false;
         }
-        if (!writeAllAt(fd, piece, written)) {
+        if (!writeFullyAt(fd, piece, written)) {
             error = errno != 0 ? errno : EIO;
             return false;
         }
@@ -204,7 +164,7 @@ bool takeOver(const Target &t, int fd)
 
 void syncFolder(const QByteArray &name)
 {
-    Fd dir(::open(folderOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor dir(::open(folderOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) {
         ::fsync(dir.get());
     }
@@ -235,7 +195,7 @@ public:
 
 private:
     QByteArray m_name;
-    Fd m_fd;
+    Descriptor m_fd;
     bool m_renamed = false;
 };
 
@@ -278,30 +238,11 @@ std::optional<FileStamp> replaceByRename(
     return stamp;
 }
 
-bool readAllAt(int fd, QByteArray &bytes)
-{
-    qsizetype have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + have, static_cast<size_t>(bytes.size() - have), have);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            if (n == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        have += n;
-    }
-    return true;
-}
-
 // Writes the new bytes into the existing file, keeping a copy of the old ones to put back if
 // anything fails.
 FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink &)> &produce, const SaveError &fail)
 {
-    Fd fd(::open(t.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor fd(::open(t.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {
     };
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
@@ -316,8 +257,9 @@ FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink 
     } catch (const std::bad_alloc &) {
         throw fail(QStringLiteral("Not enough memory to keep a copy of the old contents while writing"));
     }
-    if (!readAllAt(fd.get(), old)) {
-        throw fail(errno);
+    const qsizetype got = readFullyAt(fd.get(), old.data(), old.size(), 0);
+    if (got != old.size()) {
+        throw fail(got < 0 ? errno : EIO);
     }
     ContentDigest digest;
     off_t written = 0;
@@ -327,7 +269,7 @@ FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink 
     }
     if (error != 0) {
         const bool restored
-            = writeAllAt(fd.get(), old, 0) && ::ftruncate(fd.get(), old.size()) == 0 && ::fsync(fd.get()) == 0;
+            = writeFullyAt(fd.get(), old, 0) && ::ftruncate(fd.get(), old.size()) == 0 && ::fsync(fd.get()) == 0;
         const int restoreError = errno;
         if (!restored) {
             throw fail(QString::fromLocal8Bit(std::strerror(error))

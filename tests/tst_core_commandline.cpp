@@ -71,7 +71,9 @@ void TestCommandLine::fileNameBytesComeBack_data()
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<bool>("valid");
     QTest::newRow("ASCII") << QByteArray("/tmp/page.html") << true;
-    QTest::newRow("UTF-8 beyond ASCII") << QByteArray("/tmp/Gr\xc3\xbc\xc3\x9f""e \xf0\x9f\x98\x80.php") << true;
+    QTest::newRow("UTF-8 beyond ASCII") << QByteArray("/tmp/Gr\xc3\xbc\xc3\x9f"
+                                                      "e \xf0\x9f\x98\x80.php")
+                                        << true;
     QTest::newRow("Latin-1") << QByteArray("/tmp/caf\xe9.html") << false;
     QTest::newRow("cut sequence at the end") << QByteArray("/tmp/a\xc3") << false;
     QTest::newRow("overlong slash") << QByteArray("/tmp/\xc0\xaf.html") << false;

@@ -89,7 +89,8 @@ void TestDocFile::trimmingTheEditedLine_data()
     QTest::addColumn<int>("trimAt");
     QTest::addColumn<QByteArray>("file");
     const QByteArray text("a  \nb \t\r\nc \n\t\n\nd  ");
-    QTest::newRow("nothing trimmed without an offset") << text << -1 << QByteArray("a  \r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
+    QTest::newRow("nothing trimmed without an offset")
+        << text << -1 << QByteArray("a  \r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
     QTest::newRow("first line, offset at its start") << text << 0 << QByteArray("a\r\nb \t\r\nc \r\n\t\r\n\r\nd  \r\n");
     QTest::newRow("spaces and a tab before CR LF, offset mid-line")
         << text << 5 << QByteArray("a  \r\nb\r\nc \r\n\t\r\n\r\nd  \r\n");

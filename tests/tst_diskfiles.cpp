@@ -129,7 +129,8 @@ void TestDiskFiles::outsideChangeThenSave()
     }
     const bool overwrite = answer == QStringLiteral("Overwrite");
     QCOMPARE(prompts().questions.size(), how == QStringLiteral("close") ? 2 : 1);
-    QVERIFY2(prompts().questions.last().startsWith(QStringLiteral("Vellumark|The file \"") + a + "\" " + kChangedBeforeSave),
+    QVERIFY2(
+        prompts().questions.last().startsWith(QStringLiteral("Vellumark|The file \"") + a + "\" " + kChangedBeforeSave),
         qPrintable(prompts().questions.last()));
     QCOMPARE(readAll(a), overwrite ? QByteArray("xone\n") : QByteArray("the other program's text\n"));
     QCOMPARE(readAll(b), overwrite && how == QStringLiteral("save all") ? QByteArray("ytwo\n") : QByteArray("two\n"));
@@ -172,15 +173,16 @@ void TestDiskFiles::changeToldWhenActive()
     prompts().choices << answer;
     writeAll(path, "new 1\nl2\nl3\nnew 4\nl5\nl6\n");
     expectQuestions(1);
-    QVERIFY2(prompts().questions.first().startsWith(QStringLiteral("Vellumark|The file \"") + path + "\" " + kChangedWhileOpen),
+    QVERIFY2(prompts().questions.first().startsWith(
+                 QStringLiteral("Vellumark|The file \"") + path + "\" " + kChangedWhileOpen),
         qPrintable(prompts().questions.first()));
     QVERIFY(!prompts().questions.first().contains(kChangedBeforeSave));
     QCOMPARE(prompts().questions.first().contains(kUnsaved), modified);
     QCOMPARE(editor()->bytes(), reloaded ? QByteArray("new 1\nl2\nl3\nnew 4\nl5\nl6\n") : mine);
     QCOMPARE(editor()->isModified(), modified && !reloaded);
     QCOMPARE(editor()->caretRow(), 4);
-    QCOMPARE(tabs()->tabIcon(0).cacheKey(),
-        ImageList1(editor()->isModified() ? ImageModified : ImageUnchanged).cacheKey());
+    QCOMPARE(
+        tabs()->tabIcon(0).cacheKey(), ImageList1(editor()->isModified() ? ImageModified : ImageUnchanged).cacheKey());
     QCOMPARE(m_app.window()->StatusPanel[1]->text(),
         QStringLiteral("Chars: %1   Lines: %2").arg(editor()->statusChars()).arg(editor()->statusLines()));
 
@@ -307,8 +309,7 @@ void TestDiskFiles::openRefusedOrAsked_data()
     QTest::newRow("binary, Open") << "binary" << QStringList { "Open" } << QString()
                                   << "does not look like text: it holds NUL bytes" << true;
     QTest::newRow("large, Cancel") << "large" << QStringList { "Cancel" } << QString() << big << false;
-    QTest::newRow("large, Open, progress cancelled")
-        << "large" << QStringList { "Open" } << QString() << big << false;
+    QTest::newRow("large, Open, progress cancelled") << "large" << QStringList { "Open" } << QString() << big << false;
 }
 
 // Files the Open command must not read as text: a message or a question, no hang, no tab.

@@ -262,8 +262,8 @@ void TestDocuments::roundTrip_data()
     same("CR LF", "<p>\r\nhello\r\n\r\n");
     same("invalid UTF-8", QByteArray("\xc3(\xed\xa0\x80\xf4\x90\x80\x80\xff\xfe\n"));
     QTest::newRow("invalid UTF-8 starting like a UTF-16 byte-order mark")
-        << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n") << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n")
-        << true;
+        << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n")
+        << QByteArray("\xff\xfe\xc3(\xed\xa0\x80\xf4\x90\x80\x80\n") << true;
     same("Latin-1", QByteArray("caf\xe9 na\xefve\n"));
     QTest::newRow("NUL bytes") << QByteArray("a\0b\0\0c\n", 7) << QByteArray("a\0b\0\0c\n", 7) << true;
     same("byte-order mark", QByteArray("\xef\xbb\xbf<html>\r\n"));
@@ -271,8 +271,7 @@ void TestDocuments::roundTrip_data()
     same("1 MB line", QByteArray(1 << 20, 'q') + "\n");
     same("empty file", QByteArray());
     QTest::newRow("missing final line end") << QByteArray("a\nb") << QByteArray("a\nb\n") << false;
-    QTest::newRow("mixed, CR LF met") << QByteArray("a\nb\r\nc\rd\r\n") << QByteArray("a\r\nb\r\nc\r\nd\r\n")
-                                      << false;
+    QTest::newRow("mixed, CR LF met") << QByteArray("a\nb\r\nc\rd\r\n") << QByteArray("a\r\nb\r\nc\r\nd\r\n") << false;
     QTest::newRow("lone CR only") << QByteArray("a\rb\r") << QByteArray("a\nb\n") << false;
 }
 

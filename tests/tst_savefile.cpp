@@ -302,7 +302,8 @@ void TestSaveFile::failureMidwayLeavesOldBytes()
     const QByteArray old = QByteArray("old line\n").repeated(50);
     writeAll(path, old);
     if (inPlace) {
-        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(file(QStringLiteral("twin"))).constData()),
+        QCOMPARE(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(file(QStringLiteral("twin"))).constData()),
             0);
     }
     const ino_t inode = statOf(path).st_ino;
@@ -311,8 +312,8 @@ void TestSaveFile::failureMidwayLeavesOldBytes()
         qPrintable(error));
     QCOMPARE(readAll(path), old);
     QCOMPARE(statOf(path).st_ino, inode);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
-        inPlace ? 2 : 1);
+    QCOMPARE(
+        QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), inPlace ? 2 : 1);
 }
 
 void TestSaveFile::changesOnDisk_data()
