@@ -3,7 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace
 {
@@ -14,6 +14,11 @@ struct Unit {
     char32_t folded;
     int width;
 };
+
+const unsigned char *bytesOf(QByteArrayView text)
+{
+    return reinterpret_cast<const unsigned char *>(text.data());
+}
 
 // Reads the code point at text[i] and folds its case; a malformed, overlong, surrogate or
 // truncated sequence yields its first byte alone, as the editor shows it.
@@ -57,22 +62,96 @@ Unit foldedAt(const unsigned char *text, qint64 n, qint64 i)
     return { QChar::toCaseFolded(cp), width };
 }
 
-std::vector<char32_t> foldedUnits(QByteArrayView pattern)
+bool isContinuation(unsigned char c)
 {
-    const auto *p = reinterpret_cast<const unsigned char *>(pattern.data());
-    std::vector<char32_t> units;
+    return (c & 0xC0) == 0x80;
+}
+}
+
+bool isCharacterStart(QByteArrayView text, qint64 i)
+{
+    const unsigned char *t = bytesOf(text);
+    if (!isContinuation(t[i])) {
+        return true;
+    }
+    // The nearest byte before that is no continuation byte starts a character; i is inside it
+    // when its sequence is valid and long enough.
+    for (qint64 k = 1; k <= 3 && i - k >= 0; ++k) {
+        if (!isContinuation(t[i - k])) {
+            return foldedAt(t, text.size(), i - k).width <= k;
+        }
+    }
+    return true;
+}
+
+std::optional<TextMatch> findExactFirst(QByteArrayView text, QByteArrayView pattern, qint64 from)
+{
+    const qint64 n = text.size();
+    const qint64 m = pattern.size();
+    if (m == 0) {
+        return std::nullopt;
+    }
+    for (qint64 i = std::max<qint64>(from, 0); i <= n - m;) {
+        const void *hit = memmem(text.data() + i, static_cast<size_t>(n - i), pattern.data(), static_cast<size_t>(m));
+        if (!hit) {
+            break;
+        }
+        i = static_cast<const char *>(hit) - text.data();
+        if (isCharacterStart(text, i)) {
+            return TextMatch { i, i + m };
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+std::optional<TextMatch> findExactLast(QByteArrayView text, QByteArrayView pattern, qint64 from, qint64 startLimit)
+{
+    const qint64 m = pattern.size();
+    if (m == 0) {
+        return std::nullopt;
+    }
+    from = std::max<qint64>(from, 0);
+    for (qint64 i = std::min(startLimit - 1, text.size() - m); i >= from; --i) {
+        const void *hit = memrchr(text.data() + from, pattern[0], static_cast<size_t>(i - from + 1));
+        if (!hit) {
+            break;
+        }
+        i = static_cast<const char *>(hit) - text.data();
+        if (std::memcmp(text.data() + i, pattern.data(), static_cast<size_t>(m)) == 0 && isCharacterStart(text, i)) {
+            return TextMatch { i, i + m };
+        }
+    }
+    return std::nullopt;
+}
+
+FoldedPattern::FoldedPattern(QByteArrayView pattern)
+{
+    const unsigned char *p = bytesOf(pattern);
     for (qint64 i = 0; i < pattern.size();) {
         const Unit u = foldedAt(p, pattern.size(), i);
-        units.push_back(u.folded);
+        m_units.push_back(u.folded);
         i += u.width;
     }
-    return units;
+    if (m_units.empty()) {
+        return;
+    }
+    const char32_t first = m_units.front();
+    for (unsigned b = 0; b < 0x80; ++b) {
+        const unsigned char c = static_cast<unsigned char>(b);
+        m_firstBytes[b] = foldedAt(&c, 1, 0).folded == first;
+    }
+    // Non-ASCII characters fold to non-ASCII ones, apart from the Kelvin sign ("k") and the long s.
+    const bool nonAscii = first >= 0x80 || first == U'k' || first == U's';
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        m_firstBytes[b] = first >= kRawByte ? first == kRawByte + b : nonAscii;
+    }
 }
 
 // The end of the occurrence that starts at `i`, or -1 when none starts there.
-qint64 matchAt(const unsigned char *text, qint64 n, qint64 i, const std::vector<char32_t> &units)
+qint64 FoldedPattern::matchAt(const unsigned char *text, qint64 n, qint64 i) const
 {
-    for (const char32_t want : units) {
+    for (const char32_t want : m_units) {
         if (i >= n) {
             return -1;
         }
@@ -84,58 +163,64 @@ qint64 matchAt(const unsigned char *text, qint64 n, qint64 i, const std::vector<
     }
     return i;
 }
+
+bool FoldedPattern::candidate(QByteArrayView text, qint64 i) const
+{
+    const unsigned char c = bytesOf(text)[i];
+    return m_firstBytes[c] && (c < 0x80 || isCharacterStart(text, i));
 }
 
-bool needsFoldedSearch(QByteArrayView pattern)
+std::optional<TextMatch> FoldedPattern::findFirst(QByteArrayView text, qint64 from) const
 {
-    for (const char c : pattern) {
-        // Non-ASCII letters, and the two ASCII letters that a non-ASCII one folds to (the Kelvin
-        // sign to "k", the long s to "s").
-        const char lower = static_cast<char>(c | 0x20);
-        if (static_cast<unsigned char>(c) >= 0x80 || lower == 'k' || lower == 's') {
-            return true;
+    if (isEmpty()) {
+        return std::nullopt;
+    }
+    const unsigned char *t = bytesOf(text);
+    const qint64 n = text.size();
+    for (qint64 i = std::max<qint64>(from, 0); i < n; ++i) {
+        if (!candidate(text, i)) {
+            continue;
+        }
+        const qint64 end = matchAt(t, n, i);
+        if (end >= 0) {
+            return TextMatch { i, end };
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+std::optional<TextMatch> FoldedPattern::findLast(QByteArrayView text, qint64 from, qint64 startLimit) const
+{
+    if (isEmpty()) {
+        return std::nullopt;
+    }
+    const unsigned char *t = bytesOf(text);
+    const qint64 n = text.size();
+    for (qint64 i = std::min(startLimit, n) - 1; i >= std::max<qint64>(from, 0); --i) {
+        if (!candidate(text, i)) {
+            continue;
+        }
+        const qint64 end = matchAt(t, n, i);
+        if (end >= 0) {
+            return TextMatch { i, end };
+        }
+    }
+    return std::nullopt;
 }
 
 QList<TextMatch> findFolded(QByteArrayView text, QByteArrayView pattern, bool backwards)
 {
+    const FoldedPattern folded(pattern);
     QList<TextMatch> found;
-    const std::vector<char32_t> units = foldedUnits(pattern);
-    if (units.empty()) {
+    if (!backwards) {
+        for (auto m = folded.findFirst(text, 0); m; m = folded.findFirst(text, m->end)) {
+            found.append(*m);
+        }
         return found;
     }
-    const auto *t = reinterpret_cast<const unsigned char *>(text.data());
-    const qint64 n = text.size();
-    // Backwards, occurrences are taken from the end; character starts can only be told reading
-    // forwards, so they are marked first.
-    std::vector<bool> starts(backwards ? static_cast<size_t>(n) : 0);
-    for (qint64 i = 0; i < n;) {
-        const qint64 end = backwards ? -1 : matchAt(t, n, i, units);
-        if (end >= 0) {
-            found.append({ i, end });
-            i = end;
-            continue;
-        }
-        if (backwards) {
-            starts[static_cast<size_t>(i)] = true;
-        }
-        i += foldedAt(t, n, i).width;
+    for (auto m = folded.findLast(text, 0, text.size()); m; m = folded.findLast(text.first(m->start), 0, m->start)) {
+        found.append(*m);
     }
-    if (backwards) {
-        qint64 limit = n;
-        for (qint64 i = n - 1; i >= 0; --i) {
-            if (!starts[static_cast<size_t>(i)]) {
-                continue;
-            }
-            const qint64 end = matchAt(t, limit, i, units);
-            if (end >= 0) {
-                found.append({ i, end });
-                limit = i;
-            }
-        }
-        std::reverse(found.begin(), found.end());
-    }
+    std::reverse(found.begin(), found.end());
     return found;
 }

@@ -1,7 +1,8 @@
 #include "platform/replace.h"
 
+#include "core/searchtext.h"
 #include "platform/documenteditor.h"
-#include "platform/foldedsearch.h"
+#include "platform/textsearch.h"
 
 #include <algorithm>
 
@@ -35,101 +36,135 @@ QList<Range> searchScope(DocumentEditor *editor, bool bySelection, bool backward
     return ranges;
 }
 
-// The editor component's own search, for match case and for patterns its ASCII case folding
-// handles. Occurrences come back in text order.
-QList<TextMatch> componentMatches(DocumentEditor *editor, Range range, const QByteArray &search, bool backwards)
-{
-    QList<TextMatch> found;
-    qint64 from = range.from;
-    qint64 to = range.to;
-    for (;;) {
-        // A target from a higher to a lower position searches backwards.
-        editor->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(backwards ? to : from),
-            static_cast<long>(backwards ? from : to));
-        const qint64 start
-            = editor->SendScintilla(S::SCI_SEARCHINTARGET, static_cast<uintptr_t>(search.size()), search.constData());
-        if (start < 0) {
-            break;
-        }
-        const qint64 end = editor->SendScintilla(S::SCI_GETTARGETEND);
-        found.append({ start, end });
-        (backwards ? to : from) = backwards ? start : end;
-    }
-    if (backwards) {
-        std::reverse(found.begin(), found.end());
-    }
-    return found;
-}
-
-QList<TextMatch> findInRange(DocumentEditor *editor, Range range, const QByteArray &search, ReplaceOptions options)
-{
-    const bool backwards = options.testFlag(ReplaceOption::Backwards);
-    if (options.testFlag(ReplaceOption::MatchCase) || !needsFoldedSearch(search)) {
-        return componentMatches(editor, range, search, backwards);
-    }
-    const auto *text = reinterpret_cast<const char *>(editor->SendScintilla(
-        S::SCI_GETRANGEPOINTER, static_cast<unsigned long>(range.from), static_cast<long>(range.to - range.from)));
-    QList<TextMatch> found = findFolded(QByteArrayView(text, range.to - range.from), search, backwards);
-    for (TextMatch &m : found) {
-        m.start += range.from;
-        m.end += range.from;
-    }
-    return found;
-}
-
-qint64 countBreaks(const QByteArray &bytes)
+qint64 countBreaks(QByteArrayView bytes)
 {
     return bytes.count('\r') + bytes.count('\n');
+}
+
+// Replacements found before any is made, so replaced text is never searched again: the matches in
+// text order, each with its own text or, when `texts` is empty, `common`.
+struct Replacements {
+    QList<TextMatch> matches;
+    QList<QByteArray> texts;
+    QByteArray common;
+    qint64 breaksDelta = 0; // CR and LF bytes put in less those taken out
+};
+
+Replacements collect(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
+    const QList<Range> &scope, bool backwards)
+{
+    Replacements r;
+    r.common = replacement;
+    for (const Range &range : scope) {
+        QList<TextMatch> found;
+        forEachMatch(editor, pattern, range.from, range.to, backwards, [&](const TextMatch &m) {
+            found.append(m);
+            if (pattern.regularExpression) {
+                const QByteArray text = expandReplacement(replacement, matchGroups(editor, m));
+                r.breaksDelta += countBreaks(text) - countBreaks(editor->bytesRange(m.start, m.end));
+                r.texts.append(text);
+            }
+            return true;
+        });
+        if (backwards) {
+            std::reverse(found.begin(), found.end());
+            if (pattern.regularExpression) {
+                std::reverse(r.texts.end() - found.size(), r.texts.end());
+            }
+        }
+        r.matches += found;
+    }
+    if (!pattern.regularExpression) {
+        // Line breaks match only themselves, so every occurrence holds as many as the search text.
+        r.breaksDelta = r.matches.size() * (countBreaks(replacement) - countBreaks(pattern.text));
+    }
+    return r;
+}
+
+// Makes the replacements, from the last to the first so the positions of those not yet made hold,
+// as one undo step and one change event. Returns by how many bytes the text grew.
+qint64 apply(DocumentEditor *editor, const Replacements &r)
+{
+    qint64 growth = 0;
+    {
+        DocumentEditor::MuteGuard mute(editor);
+        editor->SendScintilla(S::SCI_BEGINUNDOACTION);
+        for (qsizetype i = r.matches.size() - 1; i >= 0; --i) {
+            const TextMatch &m = r.matches.at(i);
+            const QByteArray &text = r.texts.isEmpty() ? r.common : r.texts.at(i);
+            editor->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(m.start), static_cast<long>(m.end));
+            editor->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
+            growth += text.size() - (m.end - m.start);
+        }
+        editor->SendScintilla(S::SCI_ENDUNDOACTION);
+    }
+    editor->noteBulkEdit(r.breaksDelta);
+    return growth;
+}
+
+void placeCaret(DocumentEditor *editor, qint64 pos)
+{
+    editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    editor->SendScintilla(S::SCI_CHOOSECARETX);
 }
 }
 
 qint64 replaceAll(
     DocumentEditor *editor, const QByteArray &search, const QByteArray &replacement, ReplaceOptions options)
 {
-    if (search.isEmpty()) {
-        return 0;
-    }
-    editor->SendScintilla(S::SCI_SETSEARCHFLAGS,
-        static_cast<unsigned long>(options.testFlag(ReplaceOption::MatchCase) ? S::SCFIND_MATCHCASE : 0));
+    const SearchPattern pattern { search, options.testFlag(ReplaceOption::MatchCase) };
+    const bool backwards = options.testFlag(ReplaceOption::Backwards);
     const bool bySelection = options.testFlag(ReplaceOption::SelectedOnly) && editor->hasSelection();
     const bool caretAtStart = editor->SendScintilla(S::SCI_GETCURRENTPOS) < editor->SendScintilla(S::SCI_GETANCHOR);
-    const QList<Range> scope = searchScope(editor, bySelection, options.testFlag(ReplaceOption::Backwards));
-    // Every occurrence is found before any is replaced, so replaced text is never searched again;
-    // replacing from the last to the first keeps the positions of those not yet replaced.
-    QList<TextMatch> matches;
-    for (const Range &range : scope) {
-        matches += findInRange(editor, range, search, options);
-    }
-    if (matches.isEmpty()) {
+    const QList<Range> scope = searchScope(editor, bySelection, backwards);
+    const Replacements r = collect(editor, pattern, replacement, scope, backwards);
+    if (r.matches.isEmpty()) {
         return 0;
     }
-    qint64 growth = 0;
-    {
-        DocumentEditor::MuteGuard mute(editor);
-        editor->SendScintilla(S::SCI_BEGINUNDOACTION);
-        for (auto it = matches.crbegin(); it != matches.crend(); ++it) {
-            editor->SendScintilla(
-                S::SCI_SETTARGETRANGE, static_cast<unsigned long>(it->start), static_cast<long>(it->end));
-            editor->SendScintilla(
-                S::SCI_REPLACETARGET, static_cast<uintptr_t>(replacement.size()), replacement.constData());
-            growth += replacement.size() - (it->end - it->start);
-        }
-        editor->SendScintilla(S::SCI_ENDUNDOACTION);
-    }
-    // Line breaks match only themselves, so every occurrence holds as many as the search text.
-    editor->noteBulkEdit(matches.size() * (countBreaks(replacement) - countBreaks(search)));
+    const qint64 growth = apply(editor, r);
     if (!bySelection) {
-        const qint64 caret
-            = options.testFlag(ReplaceOption::Backwards) ? matches.first().start : matches.last().end + growth;
-        editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+        placeCaret(editor, backwards ? r.matches.first().start : r.matches.last().end + growth);
     } else if (scope.size() == 1) {
         // The selection keeps covering the changed text, on the side of the caret it had.
         const qint64 from = scope.first().from;
         const qint64 to = scope.first().to + growth;
         editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(caretAtStart ? to : from),
             static_cast<long>(caretAtStart ? from : to));
+        editor->SendScintilla(S::SCI_CHOOSECARETX);
+    } else {
+        editor->SendScintilla(S::SCI_CHOOSECARETX);
     }
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
     editor->settle();
-    return matches.size();
+    return r.matches.size();
+}
+
+qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
+    qint64 from, qint64 to, qint64 *newTo)
+{
+    const Replacements r = collect(editor, pattern, replacement, { Range { from, to } }, false);
+    qint64 growth = 0;
+    if (!r.matches.isEmpty()) {
+        growth = apply(editor, r);
+        placeCaret(editor, r.matches.last().end + growth);
+        editor->settle();
+    }
+    if (newTo) {
+        *newTo = to + growth;
+    }
+    return r.matches.size();
+}
+
+std::optional<qint64> replaceMatch(
+    DocumentEditor *editor, const SearchPattern &pattern, const TextMatch &match, const QByteArray &replacement)
+{
+    // Inside the match's own range only the match itself can be the first one found.
+    const Replacements r = collect(editor, pattern, replacement, { Range { match.start, match.end } }, false);
+    if (r.matches.size() != 1 || !(r.matches.first() == match)) {
+        return std::nullopt;
+    }
+    const qint64 growth = apply(editor, r);
+    const qint64 end = match.end + growth;
+    placeCaret(editor, end);
+    editor->settle();
+    return end;
 }

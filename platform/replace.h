@@ -1,9 +1,14 @@
 #pragma once
 
+#include "platform/foldedsearch.h"
+
 #include <QByteArray>
 #include <QFlags>
 
+#include <optional>
+
 class DocumentEditor;
+struct SearchPattern;
 
 enum class ReplaceOption {
     MatchCase = 0x1, // letter case must match; otherwise it is ignored in every script
@@ -22,3 +27,16 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ReplaceOptions)
 // first one, backwards); a selection that limited the run stays around the changed text.
 qint64 replaceAll(
     DocumentEditor *editor, const QByteArray &search, const QByteArray &replacement, ReplaceOptions options);
+
+// Replaces every match of `pattern` lying inside [from, to) (see platform/textsearch.h) and returns
+// how many it replaced; replaced text is not searched again. For a regular expression the
+// replacement may name the match and its groups (see expandReplacement). One undo step and one
+// change event; the caret ends after the last replacement. `newTo`, when given, receives where the
+// range ends afterwards.
+qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
+    qint64 from, qint64 to, qint64 *newTo = nullptr);
+
+// Replaces `match` when it still is a match of `pattern`, as one undo step, and returns where the
+// replacement ends; nothing when it is no match.
+std::optional<qint64> replaceMatch(
+    DocumentEditor *editor, const SearchPattern &pattern, const TextMatch &match, const QByteArray &replacement);
