@@ -33,6 +33,8 @@ void connectEditor(DocumentEditor *editor)
     QObject::connect(editor, &DocumentEditor::edited, Form1, &TForm1::onEditorChange);
     QObject::connect(editor, &DocumentEditor::modifiedChanged, tabs(), &DocumentTabs::showModified);
     QObject::connect(editor, &DocumentEditor::caretMoved, Form1, &TForm1::onEditorCaretMoved);
+    // Opened once the drop is over (see TForm1::dropEvent).
+    QObject::connect(editor, &DocumentEditor::filesDropped, Form1, &TForm1::openDroppedFiles, Qt::QueuedConnection);
 }
 
 const QString kSaveFilter = QStringLiteral("HTML Document (*.html *.htm);;PHP (*.php);;CSS (*.css);;All Files (*)");

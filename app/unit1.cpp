@@ -3,10 +3,13 @@
 #include "app/about/unit2.h"
 #include "app/commandpalette.h"
 #include "app/diskchanges.h"
+#include "app/findbar.h"
+#include "app/gotoline.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "core/templates.h"
 #include "core/version.h"
+#include "core/windowkeys.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +28,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 const QString PAD = QString::fromLatin1(kProductVersion);
 TForm1 *Form1 = nullptr;
@@ -52,6 +57,8 @@ TForm1::TForm1(const QStringList &arguments)
     buildContent();
     buildStatusBar();
     Palette = installCommandPalette(this, PageControl1);
+    buildWindowKeys();
+    setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);
 }
@@ -178,7 +185,7 @@ void TForm1::buildContent()
 
     auto *panel2 = new QWidget(Splitter1);
     panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *tabsLayout = new QHBoxLayout(panel2);
+    auto *tabsLayout = new QVBoxLayout(panel2);
     tabsLayout->setContentsMargins(2, 3 + 2, 2, 3 + 2);
     PageControl1 = new DocumentTabs(panel2);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -199,6 +206,7 @@ void TForm1::buildContent()
     close->setMinimumWidth(53);
     connect(close, &QToolButton::clicked, this, [] { runCommand([] { CloseDocument(-1, false); }); });
     PageControl1->setCornerWidget(close, Qt::TopRightCorner);
+    buildBars(panel2);
 
     Splitter1->addWidget(Panel1);
     Splitter1->addWidget(panel2);
@@ -284,7 +292,10 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const auto *key = static_cast<QKeyEvent *>(event);
-    FormKeyDown(key->key(), key->modifiers());
+    // X11 and Wayland report where a key is on the keyboard in the same codes.
+    static const bool xkb = QGuiApplication::platformName() == QLatin1String("xcb")
+        || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    FormKeyDown(digitRowKey(key->key(), key->nativeScanCode(), xkb), key->modifiers());
     return false;
 }
 

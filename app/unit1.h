@@ -10,6 +10,8 @@
 class CommandPalette;
 class DocumentEditor;
 class DocumentTabs;
+class FindBar;
+class GoToLineBar;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -39,6 +41,10 @@ public:
     TToolPanel *ToolPanel = nullptr;
     QMenu *PopupMenu1 = nullptr;
     CommandPalette *Palette = nullptr;
+    // Below the tabs, hidden until asked for: the find bar (Ctrl+F, Ctrl+H) and, in its place, the
+    // go-to-line field (Ctrl+G).
+    FindBar *FindBar1 = nullptr;
+    GoToLineBar *GoToLine1 = nullptr;
 
     // Opens (when closed) or starts closing (when open) a group of the tool panel.
     void PanelToggle(QWidget *Panel);
@@ -47,11 +53,16 @@ public:
     // Events of every document editor: its text changed; its caret may have moved.
     void onEditorChange(DocumentEditor *editor);
     void onEditorCaretMoved(DocumentEditor *editor);
+    // Opens each file in a tab of its own, as the Open command does (files dropped on the window).
+    void openDroppedFiles(const QStringList &files);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void FormCreate(const QStringList &arguments);
@@ -62,6 +73,10 @@ private:
     void buildNewMenu(QToolButton *newButton);
     void buildContent();
     void buildStatusBar();
+    void buildBars(QWidget *panel);
+    void buildWindowKeys();
+    void openFindBar(bool withReplace);
+    void openGoToLine();
     QToolButton *addToolButton(
         const char *name, const QString &caption, const QString &tip, int image, void (*handler)());
 };

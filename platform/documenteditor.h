@@ -104,11 +104,15 @@ Q_SIGNALS:
     void caretMoved(DocumentEditor *editor);
     // The modified flag changed (an edit, undo back to the saved state, a save).
     void modifiedChanged(DocumentEditor *editor);
+    // Files were dropped on the editor; they are not put into the text.
+    void filesDropped(const QStringList &files);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
 
 private:

@@ -3,6 +3,9 @@
 #include "platform/documenteditor.h"
 #include "platform/imagelist.h"
 
+#include <QMouseEvent>
+#include <QTabBar>
+
 namespace
 {
 DocumentTabs *g_current = nullptr;
@@ -12,6 +15,7 @@ DocumentTabs::DocumentTabs(QWidget *parent)
     : QTabWidget(parent)
 {
     g_current = this;
+    tabBar()->installEventFilter(this);
 }
 
 DocumentTabs::~DocumentTabs()
@@ -52,4 +56,17 @@ int DocumentTabs::indexOfEditor(const DocumentEditor *editor) const
 DocumentTabs *DocumentTabs::current()
 {
     return g_current;
+}
+
+bool DocumentTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabBar() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int index = tabBar()->tabAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::MiddleButton && index >= 0) {
+            Q_EMIT tabMiddleClicked(index);
+            return true;
+        }
+    }
+    return QTabWidget::eventFilter(watched, event);
 }

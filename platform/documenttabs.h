@@ -25,4 +25,11 @@ public:
     // The active editor: the one on the active tab of the main window's tab control; nullptr
     // while there is none. Every command that acts on "the document" reaches it here.
     static DocumentEditor *activeEditor();
+
+Q_SIGNALS:
+    // A middle click on the tab at `index`.
+    void tabMiddleClicked(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,7 +1,9 @@
 // The editor's keys and the actions of its keystroke table.
 #include "platform/documenteditor.h"
+#include "platform/files.h"
 #include "platform/keymap.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -42,8 +44,34 @@ void DocumentEditor::inputMethodEvent(QInputMethodEvent *e)
     settle();
 }
 
+// A drag of files is for the window to open them, never text to insert; any other drag (text
+// moved within the editor, for one) is the editor's own.
+void DocumentEditor::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (droppedFiles(e->mimeData()).isEmpty()) {
+        QsciScintilla::dragEnterEvent(e);
+    } else {
+        e->acceptProposedAction();
+    }
+}
+
+void DocumentEditor::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (droppedFiles(e->mimeData()).isEmpty()) {
+        QsciScintilla::dragMoveEvent(e);
+    } else {
+        e->acceptProposedAction();
+    }
+}
+
 void DocumentEditor::dropEvent(QDropEvent *e)
 {
+    const QStringList files = droppedFiles(e->mimeData());
+    if (!files.isEmpty()) {
+        e->acceptProposedAction();
+        Q_EMIT filesDropped(files);
+        return;
+    }
     QsciScintilla::dropEvent(e);
     settle();
 }

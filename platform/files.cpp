@@ -6,6 +6,8 @@
 #include "platform/errors.h"
 
 #include <QFile>
+#include <QMimeData>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -135,4 +137,17 @@ qint64 availableMemory()
         }
     }
     return -1;
+}
+
+QStringList droppedFiles(const QMimeData *mime)
+{
+    QStringList files;
+    if (mime && mime->hasUrls()) {
+        for (const QUrl &url : mime->urls()) {
+            if (url.isLocalFile()) {
+                files.append(url.toLocalFile());
+            }
+        }
+    }
+    return files;
 }

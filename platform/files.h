@@ -6,10 +6,13 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
 class Descriptor;
+class QMimeData;
 
 // A document's file opened for reading. Only a regular file is opened: a named pipe, a device,
 // a socket or a folder is refused by its type before it is opened (opening some devices acts
@@ -46,3 +49,7 @@ qint64 availableMemory();
 
 // What a file's type is, for messages: "a folder", "a named pipe (FIFO)", "a device", ...
 QString fileTypeName(unsigned mode);
+
+// The local files a drag carries (a list of file addresses), in their order; empty when it carries
+// none.
+QStringList droppedFiles(const QMimeData *mime);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/foldedsearch.h"
+#include "platform/textsearch.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class DocumentEditor;
+class MatchCounter;
+class MatchMarks;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The find bar below the document tabs: finds as the user types, steps through the matches, marks
+// those in view, counts them, and replaces one or all. It always acts on the active document.
+class FindBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FindBar(QWidget *parent = nullptr);
+    ~FindBar() override;
+
+    // Ctrl+F, and Ctrl+H with the replace row: opens the bar on the active document with the find
+    // field filled from the selection or the word at the caret, all of it selected, and focused.
+    void openBar(bool withReplace);
+    // F3 and Shift+F3: the next or previous match of the last search; with no search yet, opens
+    // the bar.
+    void findAgain(bool backwards);
+    // Escape: closes the bar; the focus goes back to the document, the match stays selected.
+    void closeBar();
+    // The active document changed: the bar searches the new one.
+    void followActiveEditor();
+
+    QLineEdit *findText = nullptr;
+    QLineEdit *replaceText = nullptr;
+    QToolButton *findPrevious = nullptr;
+    QToolButton *findNext = nullptr;
+    QCheckBox *matchCase = nullptr;
+    QCheckBox *wholeWord = nullptr;
+    QCheckBox *regularExpression = nullptr;
+    QCheckBox *inSelection = nullptr;
+    QLabel *countLabel = nullptr;
+    QLabel *noteLabel = nullptr;
+    QToolButton *closeButton = nullptr;
+    QWidget *replaceRow = nullptr;
+    QPushButton *replaceOne = nullptr;
+    QPushButton *replaceAll = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    static TextMatch selectionOf(DocumentEditor *editor);
+    void buildFindRow(QWidget *row);
+    void buildReplaceRow();
+    DocumentEditor *editor();
+    SearchPattern pattern() const;
+    QByteArray replacementBytes(DocumentEditor *editor) const;
+    TextMatch scopeOf(DocumentEditor *editor) const;
+    void searchAsTyped();
+    void step(bool backwards);
+    std::optional<TextMatch> search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped);
+    void select(DocumentEditor *editor, const TextMatch &match);
+    void showFound(bool found, bool wrapped, bool backwards);
+    void setNotFound(bool notFound);
+    void refreshMarksAndCount();
+    void refreshCount();
+    void optionsChanged();
+    void inSelectionToggled(bool on);
+    void replaceCurrent();
+    void replaceEverything();
+
+    MatchMarks *m_marks;
+    MatchCounter *m_counter;
+    QPointer<DocumentEditor> m_editor;
+    // The selection as the find field was filled from it: searched as its own bytes while the
+    // field still shows it (text that is not UTF-8 does not survive the field).
+    QByteArray m_prefillBytes;
+    QString m_prefillText;
+    // Where finding as the user types starts, and the match the bar selected last.
+    qint64 m_origin = 0;
+    TextMatch m_selected { -1, -1 };
+    QMetaObject::Connection m_editedConnection;
+};

@@ -1,0 +1,282 @@
+// What the find bar does: open and close, find as the user types, step through the matches,
+// replace; the marks and the count follow every change.
+#include "app/findbar.h"
+
+#include "core/searchtext.h"
+#include "platform/documenteditor.h"
+#include "platform/matchcounter.h"
+#include "platform/matchmarks.h"
+#include "platform/replace.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace
+{
+using S = QsciScintillaBase;
+
+const QColor kNotFoundColour(0xFF, 0xB8, 0xB8);
+
+TextMatch wordAtCaret(DocumentEditor *editor)
+{
+    const auto caret = static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS));
+    return { editor->SendScintilla(S::SCI_WORDSTARTPOSITION, caret, 1L),
+        editor->SendScintilla(S::SCI_WORDENDPOSITION, caret, 1L) };
+}
+}
+
+void FindBar::openBar(bool withReplace)
+{
+    if (DocumentEditor *e = editor()) {
+        const TextMatch selection = selectionOf(e);
+        const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
+        const QByteArray selected = e->bytesRange(selection.start, selection.end);
+        if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
+            m_prefillBytes = *prefill;
+            findText->setText(QString::fromUtf8(*prefill));
+            m_prefillText = findText->text();
+        }
+        // A selection over several lines is what "In selection" searches.
+        if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
+            setSearchScope(e, selection.start, selection.end);
+        }
+        m_origin = word.start < word.end ? word.start : selection.start;
+        m_selected = selection;
+    }
+    replaceRow->setVisible(withReplace);
+    show();
+    if (m_editor) {
+        showSearchScope(m_editor, true);
+    }
+    noteLabel->clear();
+    findText->setFocus();
+    findText->selectAll();
+    searchAsTyped();
+}
+
+void FindBar::findAgain(bool backwards)
+{
+    if (pattern().text.isEmpty()) {
+        openBar(false);
+        return;
+    }
+    if (!isVisible()) {
+        show();
+        if (DocumentEditor *e = editor()) {
+            showSearchScope(e, true);
+        }
+    }
+    step(backwards);
+}
+
+void FindBar::closeBar()
+{
+    m_counter->stop();
+    m_marks->clear();
+    hide();
+    if (DocumentEditor *e = editor()) {
+        showSearchScope(e, false);
+        e->setFocus();
+    }
+}
+
+void FindBar::followActiveEditor()
+{
+    if (!isVisible()) {
+        return;
+    }
+    editor();
+    setNotFound(false);
+    noteLabel->clear();
+    refreshMarksAndCount();
+}
+
+// Finds from where the search started, so each letter typed narrows the same search; a selection
+// the user moved in the meantime starts it afresh.
+void FindBar::searchAsTyped()
+{
+    DocumentEditor *e = editor();
+    if (!e) {
+        return;
+    }
+    if (pattern().text.isEmpty()) {
+        setNotFound(false);
+        noteLabel->clear();
+        refreshMarksAndCount();
+        return;
+    }
+    const TextMatch selection = selectionOf(e);
+    if (!(selection == m_selected)) {
+        m_origin = selection.start;
+    }
+    bool wrapped = false;
+    const std::optional<TextMatch> found = search(e, m_origin, false, &wrapped);
+    if (found) {
+        select(e, *found);
+    }
+    showFound(found.has_value(), wrapped, false);
+    refreshMarksAndCount();
+}
+
+// The next match after the selection, or the previous one before it.
+void FindBar::step(bool backwards)
+{
+    DocumentEditor *e = editor();
+    if (!e || pattern().text.isEmpty()) {
+        return;
+    }
+    const TextMatch selection = selectionOf(e);
+    qint64 origin = backwards ? selection.start : selection.end;
+    bool wrapped = false;
+    std::optional<TextMatch> found = search(e, origin, backwards, &wrapped);
+    // Past an empty match at the selection (a regular expression such as ^), one character on.
+    if (found && *found == selection && found->start == found->end) {
+        origin = e->SendScintilla(backwards ? S::SCI_POSITIONBEFORE : S::SCI_POSITIONAFTER,
+            static_cast<unsigned long>(origin));
+        found = search(e, origin, backwards, &wrapped);
+    }
+    if (found) {
+        select(e, *found);
+        m_origin = found->start;
+    }
+    showFound(found.has_value(), wrapped, backwards);
+    refreshMarksAndCount();
+}
+
+std::optional<TextMatch> FindBar::search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped)
+{
+    const SearchPattern p = pattern();
+    const TextMatch scope = scopeOf(editor);
+    const qint64 reach = matchReach(editor, p, origin, backwards);
+    for (const SearchLeg &leg : searchLegs(origin, scope.start, scope.end, backwards, reach)) {
+        if (const std::optional<TextMatch> found = findMatch(editor, p, leg.from, leg.to, backwards)) {
+            *wrapped = leg.wrapped;
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+void FindBar::select(DocumentEditor *editor, const TextMatch &match)
+{
+    editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(match.start), static_cast<long>(match.end));
+    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    m_selected = match;
+    editor->settle();
+}
+
+void FindBar::showFound(bool found, bool wrapped, bool backwards)
+{
+    setNotFound(!found);
+    if (!found) {
+        noteLabel->setText(QStringLiteral("Not found"));
+    } else if (wrapped) {
+        noteLabel->setText(backwards ? QStringLiteral("Wrapped to the bottom") : QStringLiteral("Wrapped to the top"));
+    } else {
+        noteLabel->clear();
+    }
+}
+
+void FindBar::setNotFound(bool notFound)
+{
+    QPalette palette;
+    if (notFound) {
+        palette = findText->palette();
+        palette.setColor(QPalette::Base, kNotFoundColour);
+    }
+    findText->setPalette(palette);
+}
+
+void FindBar::refreshMarksAndCount()
+{
+    DocumentEditor *e = editor();
+    const SearchPattern p = pattern();
+    if (!e || p.text.isEmpty()) {
+        m_marks->clear();
+        m_counter->stop();
+        countLabel->clear();
+        return;
+    }
+    m_marks->show(e, p);
+    refreshCount();
+}
+
+// Counts the matches again; the selection is the one whose number is shown when it is a match.
+void FindBar::refreshCount()
+{
+    DocumentEditor *e = editor();
+    const SearchPattern p = pattern();
+    if (!e || p.text.isEmpty()) {
+        return;
+    }
+    const TextMatch scope = scopeOf(e);
+    countLabel->setText(QStringLiteral("…"));
+    m_counter->start(e, p, scope.start, scope.end, selectionOf(e));
+}
+
+void FindBar::optionsChanged()
+{
+    if (isVisible()) {
+        searchAsTyped();
+    }
+}
+
+// Ticking "In selection" keeps the selection of that moment as the scope; the matches selected
+// afterwards do not change it.
+void FindBar::inSelectionToggled(bool on)
+{
+    if (DocumentEditor *e = editor()) {
+        const TextMatch selection = selectionOf(e);
+        if (!on) {
+            clearSearchScope(e);
+        } else if (selection.start < selection.end) {
+            setSearchScope(e, selection.start, selection.end);
+            showSearchScope(e, isVisible());
+            m_origin = selection.start;
+            m_selected = selection;
+        }
+    }
+    optionsChanged();
+}
+
+// Replaces the selected match, then finds the next one; without a match selected, only finds.
+void FindBar::replaceCurrent()
+{
+    DocumentEditor *e = editor();
+    const SearchPattern p = pattern();
+    if (!e || p.text.isEmpty()) {
+        return;
+    }
+    const TextMatch selection = selectionOf(e);
+    const TextMatch scope = scopeOf(e);
+    const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
+    if (const std::optional<qint64> end = replaceMatch(e, p, selection, replacementBytes(e))) {
+        // Text put in at the edge of the scope stays inside it.
+        if (scoped && scope.start <= selection.start && selection.end <= scope.end) {
+            setSearchScope(e, scope.start, scope.end + (*end - selection.end));
+        }
+    }
+    step(false);
+}
+
+void FindBar::replaceEverything()
+{
+    DocumentEditor *e = editor();
+    const SearchPattern p = pattern();
+    if (!e || p.text.isEmpty()) {
+        return;
+    }
+    const TextMatch scope = scopeOf(e);
+    const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
+    qint64 newEnd = scope.end;
+    const qint64 count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd);
+    if (scoped) {
+        setSearchScope(e, scope.start, newEnd);
+    }
+    m_selected = selectionOf(e);
+    m_origin = m_selected.start;
+    setNotFound(false);
+    noteLabel->setText(replacedCountText(count));
+    refreshMarksAndCount();
+}

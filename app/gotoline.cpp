@@ -1,0 +1,125 @@
+#include "app/gotoline.h"
+
+#include "core/linecolumn.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+
+namespace
+{
+using S = QsciScintillaBase;
+
+const QColor kInvalidColour(0xFF, 0xB8, 0xB8);
+}
+
+GoToLineBar::GoToLineBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("GoToLineBar"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 2, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("Go to line:"), this);
+    caption->setObjectName(QStringLiteral("lineCaption"));
+    lineText = new QLineEdit(this);
+    lineText->setObjectName(QStringLiteral("lineText"));
+    lineText->setFixedWidth(120);
+    lineText->installEventFilter(this);
+    caption->setBuddy(lineText);
+    hintLabel = new QLabel(this);
+    hintLabel->setObjectName(QStringLiteral("lineHint"));
+    closeButton = new QToolButton(this);
+    closeButton->setObjectName(QStringLiteral("closeGoToLine"));
+    closeButton->setToolTip(QStringLiteral("Close (Escape)"));
+    closeButton->setAccessibleName(closeButton->toolTip());
+    closeButton->setAutoRaise(true);
+    closeButton->setFocusPolicy(Qt::NoFocus);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    layout->addWidget(caption);
+    layout->addWidget(lineText);
+    layout->addWidget(hintLabel);
+    layout->addStretch(1);
+    layout->addWidget(closeButton);
+
+    connect(lineText, &QLineEdit::textEdited, this,
+        [this](const QString &text) { showValid(text.trimmed().isEmpty() || parseLineColumn(text)); });
+    connect(closeButton, &QToolButton::clicked, this, &GoToLineBar::cancel);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &GoToLineBar::cancel);
+    hide();
+}
+
+void GoToLineBar::openBar()
+{
+    const DocumentEditor *editor = DocumentTabs::activeEditor();
+    if (!editor) {
+        return;
+    }
+    lineText->setText(QString::number(editor->caretRow()));
+    hintLabel->setText(QStringLiteral("1 to %1, or line:column").arg(std::max<qint64>(editor->statusLines(), 1)));
+    showValid(true);
+    show();
+    lineText->setFocus();
+    lineText->selectAll();
+}
+
+bool GoToLineBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineText && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            go();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GoToLineBar::go()
+{
+    DocumentEditor *editor = DocumentTabs::activeEditor();
+    const std::optional<LineColumn> typed = parseLineColumn(lineText->text());
+    if (!editor || !typed) {
+        showValid(lineText->text().trimmed().isEmpty());
+        return;
+    }
+    const LineColumn place = clampLineColumn(*typed, editor->statusLines());
+    // The column counts screen columns, as the status bar does; past the line's end is its end.
+    const long pos = editor->SendScintilla(
+        S::SCI_FINDCOLUMN, static_cast<unsigned long>(place.line - 1), static_cast<long>(place.column - 1));
+    editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    editor->SendScintilla(S::SCI_VERTICALCENTRECARET);
+    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    leave();
+    editor->settle();
+}
+
+void GoToLineBar::cancel()
+{
+    leave();
+}
+
+void GoToLineBar::leave()
+{
+    hide();
+    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+        editor->setFocus();
+    }
+}
+
+void GoToLineBar::showValid(bool valid)
+{
+    QPalette palette;
+    if (!valid) {
+        palette = lineText->palette();
+        palette.setColor(QPalette::Base, kInvalidColour);
+    }
+    lineText->setPalette(palette);
+}

@@ -1,0 +1,69 @@
+#include "platform/matchcounter.h"
+
+#include "platform/documenteditor.h"
+
+MatchCounter::MatchCounter(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setSingleShot(false);
+    connect(&m_timer, &QTimer::timeout, this, &MatchCounter::slice);
+}
+
+void MatchCounter::start(
+    DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, TextMatch current)
+{
+    stop();
+    m_editor = editor;
+    m_pattern = pattern;
+    m_pos = from;
+    m_to = to;
+    m_wanted = current;
+    m_total = 0;
+    m_current = 0;
+    const qint64 sliceBytes = pattern.regularExpression ? kRegexSlice : kLiteralSlice;
+    if (to - from <= sliceBytes) {
+        slice();
+        return;
+    }
+    m_timer.start(kPauseMs);
+}
+
+void MatchCounter::stop()
+{
+    m_timer.stop();
+}
+
+// Counts the matches that start in the next slice. The search runs on as far as a match starting
+// in the slice can reach, so a slice boundary never splits or hides a match.
+void MatchCounter::slice()
+{
+    if (!m_editor) {
+        stop();
+        return;
+    }
+    m_timer.setInterval(0);
+    const qint64 sliceBytes = m_pattern.regularExpression ? kRegexSlice : kLiteralSlice;
+    const qint64 sliceEnd = std::min(m_to, m_pos + sliceBytes);
+    const qint64 searchEnd = std::min(m_to, sliceEnd + matchReach(m_editor, m_pattern, sliceEnd, false));
+    qint64 next = sliceEnd;
+    forEachMatch(m_editor, m_pattern, m_pos, searchEnd, false, [&](const TextMatch &m) {
+        if (m.start >= sliceEnd && sliceEnd < m_to) {
+            return false;
+        }
+        ++m_total;
+        if (m == m_wanted) {
+            m_current = m_total;
+        }
+        next = std::max(next, m.end > m.start ? m.end : m.start + 1);
+        return true;
+    });
+    m_pos = next;
+    if (m_pos < m_to) {
+        if (!m_timer.isActive()) {
+            m_timer.start(0);
+        }
+        return;
+    }
+    stop();
+    Q_EMIT counted(m_current, m_total);
+}

@@ -1,0 +1,420 @@
+// The find bar, driven as a user would: Ctrl+F and Ctrl+H, typing, Enter, F3, the option boxes,
+// Escape; then the selection, the bytes, the note, the count and the field's colour are checked.
+#include "app/findbar.h"
+#include "app/unit1.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "tests/dialogdriver.h"
+#include "tests/mainwindowfixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using S = QsciScintillaBase;
+
+namespace
+{
+enum Option { MatchCase = 1, WholeWord = 2, Regex = 4 };
+
+template <size_t N> QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+}
+
+class TestFindBar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void searches_data();
+    void searches();
+    void prefill_data();
+    void prefill();
+    void typingNarrowsFromWhereItStarted();
+    void countFollowsTheMatch();
+    void escapeLeavesTheMatchSelected();
+    void functionKeysRepeatFromAnywhere();
+    void hiddenBarLeavesTheLayout();
+    void followsTheActiveTab();
+    void inSelectionKeepsItsScope();
+    void replaceOneThenNext();
+    void replaceAll_data();
+    void replaceAll();
+
+private:
+    DocumentEditor *editor() const { return m_app.editor(); }
+    FindBar *bar() const { return m_app.window()->FindBar1; }
+    void load(const QByteArray &text, int anchor, int caret);
+    void openBar(bool withReplace = false);
+    void setOptions(int options);
+    QPair<long, long> selection() const;
+    bool fieldIsRed() const;
+    MainWindowFixture m_app;
+};
+
+void TestFindBar::init()
+{
+    QVERIFY(m_app.start());
+}
+
+void TestFindBar::cleanup()
+{
+    QCOMPARE(m_app.stop(), QStringList());
+}
+
+void TestFindBar::load(const QByteArray &text, int anchor, int caret)
+{
+    editor()->loadBytes(text);
+    editor()->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(anchor), static_cast<long>(caret));
+    editor()->setFocus();
+}
+
+// Ctrl+F (Ctrl+H) pressed in the editor.
+void TestFindBar::openBar(bool withReplace)
+{
+    QTest::keyClick(editor(), withReplace ? Qt::Key_H : Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(bar()->isVisible());
+    QTRY_VERIFY(bar()->findText->hasFocus());
+}
+
+// Ticks the option boxes with the mouse.
+void TestFindBar::setOptions(int options)
+{
+    const std::pair<QCheckBox *, int> boxes[]
+        = { { bar()->matchCase, MatchCase }, { bar()->wholeWord, WholeWord }, { bar()->regularExpression, Regex } };
+    for (const auto &[box, option] : boxes) {
+        if (box->isChecked() != bool(options & option)) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        }
+        QCOMPARE(box->isChecked(), bool(options & option));
+    }
+}
+
+QPair<long, long> TestFindBar::selection() const
+{
+    return { editor()->SendScintilla(S::SCI_GETSELECTIONSTART), editor()->SendScintilla(S::SCI_GETSELECTIONEND) };
+}
+
+bool TestFindBar::fieldIsRed() const
+{
+    const QColor base = bar()->findText->palette().color(QPalette::Base);
+    return base.red() > base.green() + 40;
+}
+
+void TestFindBar::searches_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("typed"); // typed over the prefilled field; empty: the prefill is searched
+    QTest::addColumn<QString>("keys"); // n: Enter, p: Shift+Enter
+    QTest::addColumn<int>("expStart");
+    QTest::addColumn<int>("expEnd");
+    QTest::addColumn<QString>("note");
+
+    auto row = [](const char *name, const QByteArray &text, int anchor, int caret, int options, const char *typed,
+                   const char *keys, int start, int end, const char *note = "") {
+        QTest::newRow(name) << text << anchor << caret << options << QString::fromUtf8(typed)
+                            << QString::fromLatin1(keys) << start << end << QString::fromLatin1(note);
+    };
+    const QByteArray twos("one two three two\n");
+    row("plain, found as typed", twos, 0, 0, 0, "two", "", 4, 7);
+    row("plain, Enter finds the next", twos, 0, 0, 0, "two", "n", 14, 17);
+    row("letter case ignored", "Two two\n", 0, 0, 0, "two", "", 0, 3);
+    row("match case", "Two two\n", 0, 0, MatchCase, "two", "", 4, 7);
+    row("whole word", "twofold two\n", 0, 0, WholeWord, "two", "", 8, 11);
+    row("regular expression", "a1 b22 c333\n", 0, 0, Regex, "[0-9][0-9]+", "", 4, 6);
+    row("regular expression, next match", "a1 b22 c333\n", 0, 0, Regex, "[0-9][0-9]+", "n", 8, 11);
+    row("regular expression groups and word starts", "xab ab\n", 0, 0, Regex, "\\<(ab)", "", 4, 6);
+    row("regular expression with match case", "AB ab\n", 0, 0, Regex | MatchCase, "a.", "", 3, 5);
+    row("whole word over a regular expression", "ab abc ab\n", 4, 4, Regex | WholeWord, "ab", "", 7, 9);
+    row("non-ASCII letter case", "Caf\xC3\xA9 CAF\xC3\x89\n", 1, 1, 0, "café", "n", 6, 11);
+    row("invalid UTF-8 bytes, from the selection", "a\xFF\xFE b \xFF\xFE c\n", 1, 3, 0, "", "n", 6, 8);
+    row("NUL inside the searched bytes", bytes("x\0y x\0y\n"), 0, 3, 0, "", "n", 4, 7);
+    row("no match: the caret stays", "abc  def\n", 4, 4, 0, "zz", "", 4, 4, "Not found");
+    row("wrap at the end", "two one two\n", 5, 5, 0, "two", "n", 0, 3, "Wrapped to the top");
+    row("backwards", "two two two\n", 11, 11, 0, "two", "p", 4, 7);
+    row("wrap at the start, backwards", "two one two\n", 5, 5, 0, "two", "pp", 8, 11, "Wrapped to the bottom");
+    row("an empty match steps on", "ab\ncd\n", 0, 0, Regex, "^", "n", 3, 3);
+}
+
+void TestFindBar::searches()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(int, options);
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(int, expStart);
+    QFETCH(int, expEnd);
+    QFETCH(QString, note);
+
+    load(text, anchor, caret);
+    openBar();
+    setOptions(options);
+    if (!typed.isEmpty()) {
+        DialogDriver::typeText(bar()->findText, typed);
+        QCOMPARE(bar()->findText->text(), typed);
+    }
+    for (const QChar key : keys) {
+        QTest::keyClick(bar()->findText, Qt::Key_Return, key == u'p' ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    QCOMPARE(selection(), qMakePair(long(expStart), long(expEnd)));
+    QCOMPARE(bar()->noteLabel->text(), note);
+    QCOMPARE(fieldIsRed(), note == QLatin1String("Not found"));
+    QCOMPARE(editor()->bytes(), text);
+    QVERIFY(bar()->findText->hasFocus());
+}
+
+void TestFindBar::prefill_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the selection") << QByteArray("alpha beta gamma\n") << 6 << 10 << QStringLiteral("beta");
+    QTest::newRow("the word at the caret") << QByteArray("alpha beta gamma\n") << 13 << 13 << QStringLiteral("gamma");
+    QTest::newRow("a selection over two lines keeps the last search")
+        << QByteArray("alpha\nbeta\n") << 2 << 8 << QStringLiteral("last");
+    QTest::newRow("no word at the caret keeps the last search")
+        << QByteArray("alpha  beta\n") << 6 << 6 << QStringLiteral("last");
+}
+
+void TestFindBar::prefill()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(QString, expected);
+    load("last\n", 0, 0);
+    openBar();
+    QCOMPARE(bar()->findText->text(), QStringLiteral("last"));
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    load(text, anchor, caret);
+    openBar();
+    QCOMPARE(bar()->findText->text(), expected);
+    QCOMPARE(bar()->findText->selectedText(), expected);
+}
+
+// Each letter typed searches again from where the search started, so the match can move forward
+// and come back.
+void TestFindBar::typingNarrowsFromWhereItStarted()
+{
+    load("ab abc abcd\n", 0, 0);
+    openBar();
+    const QList<QPair<long, long>> expected = { { 0, 1 }, { 0, 2 }, { 3, 6 }, { 7, 11 } };
+    const QString typed = QStringLiteral("abcd");
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClick(bar()->findText, typed.at(i).toLatin1());
+        QCOMPARE(selection(), expected.at(i));
+    }
+    QTest::keyClick(bar()->findText, Qt::Key_Backspace);
+    QCOMPARE(selection(), qMakePair(3L, 6L));
+    QTest::keyClick(bar()->findText, Qt::Key_Z);
+    QCOMPARE(selection(), qMakePair(3L, 6L));
+    QVERIFY(fieldIsRed());
+    QTest::keyClick(bar()->findText, Qt::Key_Backspace);
+    QVERIFY(!fieldIsRed());
+}
+
+void TestFindBar::countFollowsTheMatch()
+{
+    load("x y x y x\n", 0, 0);
+    openBar();
+    QTest::keyClicks(bar()->findText, QStringLiteral("x"));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("1 of 3"));
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("2 of 3"));
+    QTest::keyClick(bar()->findText, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(bar()->findText, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("3 of 3"));
+    QTest::keyClicks(bar()->findText, QStringLiteral("q"));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("No matches"));
+    // An edit in the document counts again; a caret away from every match has no number.
+    QTest::keyClick(bar()->findText, Qt::Key_Backspace);
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_X);
+    QTRY_COMPARE(bar()->countLabel->text(), QStringLiteral("4 matches"));
+}
+
+void TestFindBar::escapeLeavesTheMatchSelected()
+{
+    load("find me, find\n", 0, 0);
+    openBar();
+    QTest::keyClicks(bar()->findText, QStringLiteral("find"));
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QTRY_VERIFY(editor()->hasFocus());
+    QCOMPARE(selection(), qMakePair(9L, 13L));
+    // Typing goes into the document again, over the match.
+    QTest::keyClicks(editor(), QStringLiteral("X"));
+    QCOMPARE(editor()->bytes(), QByteArray("find me, X\n"));
+}
+
+// F3 and Shift+F3 repeat the last search from the editor; with no search yet F3 opens the bar.
+void TestFindBar::functionKeysRepeatFromAnywhere()
+{
+    load("a1 a2 a3 \n", 9, 9);
+    QTest::keyClick(editor(), Qt::Key_F3);
+    QVERIFY(bar()->isVisible());
+    QTRY_VERIFY(bar()->findText->hasFocus());
+    QCOMPARE(selection(), qMakePair(9L, 9L));
+    QTest::keyClicks(bar()->findText, QStringLiteral("a"));
+    QCOMPARE(selection(), qMakePair(0L, 1L));
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Wrapped to the top"));
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    QTRY_VERIFY(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_F3);
+    QCOMPARE(selection(), qMakePair(3L, 4L));
+    QVERIFY(editor()->hasFocus());
+    QTest::keyClick(editor(), Qt::Key_F3);
+    QTest::keyClick(editor(), Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(selection(), qMakePair(3L, 4L));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("2 of 3"));
+    QCOMPARE(editor()->bytes(), QByteArray("a1 a2 a3 \n"));
+}
+
+// While the bar is hidden the tabs fill the panel as they always did; open, it sits below them.
+void TestFindBar::hiddenBarLeavesTheLayout()
+{
+    const QRect before = m_app.tabs()->geometry();
+    QWidget *panel = m_app.tabs()->parentWidget();
+    QCOMPARE(before, panel->rect().adjusted(2, 5, -2, -5));
+    openBar(true);
+    QTRY_VERIFY(m_app.tabs()->height() < before.height());
+    QVERIFY(bar()->geometry().top() > m_app.tabs()->geometry().bottom());
+    QVERIFY(bar()->replaceRow->isVisible());
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    QTRY_COMPARE(m_app.tabs()->geometry(), before);
+}
+
+// The bar searches whichever document is active; marks and count follow a change of tab.
+void TestFindBar::followsTheActiveTab()
+{
+    load("x x x x x\n", 0, 0);
+    NewDocument("x y\n", QString(), QStringLiteral("html"));
+    openBar();
+    QTest::keyClicks(bar()->findText, QStringLiteral("x"));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("1 of 1"));
+    QTest::keyClick(bar()->findText, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(m_app.tabs()->currentIndex(), 0);
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("5 matches"));
+    bar()->findText->setFocus();
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(0L, 1L));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("1 of 5"));
+    // The matches in view are marked in the active document only.
+    const long indicator = 9;
+    QCOMPARE(editor()->SendScintilla(S::SCI_INDICATORVALUEAT, indicator, 2L), 1L);
+    QCOMPARE(m_app.tabs()->editorAt(1)->SendScintilla(S::SCI_INDICATORVALUEAT, indicator, 0L), 0L);
+}
+
+// "In selection" keeps the selection it was ticked on, however the matches move the selection.
+void TestFindBar::inSelectionKeepsItsScope()
+{
+    load("a\na\na\na\n", 2, 6);
+    openBar();
+    QTest::mouseClick(bar()->inSelection, Qt::LeftButton, {}, QPoint(5, bar()->inSelection->height() / 2));
+    QTest::keyClicks(bar()->findText, QStringLiteral("a"));
+    QCOMPARE(selection(), qMakePair(2L, 3L));
+    QCOMPARE(bar()->countLabel->text(), QStringLiteral("1 of 2"));
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(4L, 5L));
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(2L, 3L));
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Wrapped to the top"));
+}
+
+// Replace takes the selected match and goes on to the next; Enter in the replacement field does
+// the same.
+void TestFindBar::replaceOneThenNext()
+{
+    load("a b a b a\n", 0, 0);
+    openBar(true);
+    QTest::keyClicks(bar()->findText, QStringLiteral("a"));
+    QTest::keyClick(bar()->findText, Qt::Key_Tab);
+    QTRY_VERIFY(bar()->replaceText->hasFocus());
+    QTest::keyClicks(bar()->replaceText, QStringLiteral("X"));
+    QTest::mouseClick(bar()->replaceOne, Qt::LeftButton);
+    QCOMPARE(editor()->bytes(), QByteArray("X b a b a\n"));
+    QCOMPARE(selection(), qMakePair(4L, 5L));
+    bar()->replaceText->setFocus();
+    QTest::keyClick(bar()->replaceText, Qt::Key_Return);
+    QCOMPARE(editor()->bytes(), QByteArray("X b X b a\n"));
+    QCOMPARE(selection(), qMakePair(8L, 9L));
+    // A selection that is no match is only stepped over.
+    editor()->SendScintilla(S::SCI_SETSEL, 2UL, 3L);
+    QTest::mouseClick(bar()->replaceOne, Qt::LeftButton);
+    QCOMPARE(editor()->bytes(), QByteArray("X b X b a\n"));
+    QCOMPARE(selection(), qMakePair(8L, 9L));
+}
+
+void TestFindBar::replaceAll_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<bool>("inSelection");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("whole document, whatever the caret")
+        << QByteArray("foo Foo foo\n") << 6 << 6 << 0 << false << "foo" << "bar" << QByteArray("bar bar bar\n")
+        << "3 replaced";
+    QTest::newRow("in the selection only") << QByteArray("foo\nfoo\nfoo\nfoo\n") << 4 << 12 << 0 << true << "foo"
+                                           << "x" << QByteArray("foo\nx\nx\nfoo\n") << "2 replaced";
+    QTest::newRow("regular expression groups") << QByteArray("k1=v1\nk2=v2\n") << 0 << 0 << int(Regex) << false
+                                               << "(\\w+)=(\\w+)" << "\\2=\\1" << QByteArray("v1=k1\nv2=k2\n")
+                                               << "2 replaced";
+    QTest::newRow("replacement holding the search text") << QByteArray("ab ab\n") << 0 << 0 << 0 << false << "ab"
+                                                         << "abab" << QByteArray("abab abab\n") << "2 replaced";
+    QTest::newRow("nothing to replace") << QByteArray("abc\n") << 0 << 0 << 0 << false << "zz" << "y"
+                                        << QByteArray("abc\n") << "Nothing replaced";
+}
+
+void TestFindBar::replaceAll()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(int, options);
+    QFETCH(bool, inSelection);
+    QFETCH(QString, search);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, expected);
+    QFETCH(QString, note);
+    load(text, anchor, caret);
+    openBar(true);
+    if (inSelection) {
+        QTest::mouseClick(bar()->inSelection, Qt::LeftButton, {}, QPoint(5, bar()->inSelection->height() / 2));
+    }
+    setOptions(options);
+    bar()->findText->selectAll();
+    DialogDriver::typeText(bar()->findText, search);
+    bar()->replaceText->setFocus();
+    DialogDriver::typeText(bar()->replaceText, replacement);
+    QTest::mouseClick(bar()->replaceAll, Qt::LeftButton);
+    QCOMPARE(editor()->bytes(), expected);
+    QCOMPARE(bar()->noteLabel->text(), note);
+    QCOMPARE(editor()->isModified(), expected != text);
+    // One undo takes the whole run back.
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->bytes(), text);
+}
+
+QTEST_MAIN(TestFindBar)
+#include "tst_findbar.moc"
