@@ -1,12 +1,14 @@
 // A picture tour for people who want to see what a user sees: the real main window with the file
 // named by the first parameter, then, once the event loop runs, each tool group open, the command
-// palette with a filter typed, every secondary window in turn and the question that follows a
-// change of the page by another program, each saved as a PNG file in the
-// folder named by the second parameter and listed in its index.txt, one line per picture: file
-// name, width, height and window title, separated by tabs. Exit code 1 if a window did not appear
-// or a picture could not be written.
+// palette with a filter typed, the find bar, the go-to-line field, every secondary window in turn
+// and the question that follows a change of the page by another program, each saved as a PNG file
+// in the folder named by the second parameter and listed in its index.txt, one line per picture:
+// file name, width, height and window title, separated by tabs. Exit code 1 if a window did not
+// appear or a picture could not be written.
 // tests/screenshots.sh runs it on a virtual screen and checks every picture.
 #include "app/commandpalette.h"
+#include "app/findbar.h"
+#include "app/gotoline.h"
 #include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -93,6 +95,7 @@ private:
             m_window->Palette->dismiss();
             next();
         });
+        planBars();
         for (const Snippet &snippet : snippetTable()) {
             if (snippet.dialog) {
                 addWindowStep(QLatin1String(snippet.button));
@@ -102,6 +105,38 @@ private:
         addWindowStep(QStringLiteral("ToolButton14"));
         m_steps.append([this] { changeSampleOnDisk(); });
         m_steps.append([] { QCoreApplication::exit(0); });
+    }
+
+    // The find bar open on the sample page with a match selected and the replace row showing; then
+    // the go-to-line field in its place.
+    void planBars()
+    {
+        m_steps.append([this] {
+            m_window->PageControl1->setCurrentIndex(0);
+            m_window->FindBar1->openBar(true);
+            type(m_window->FindBar1->findText, QStringLiteral("world"));
+            type(m_window->FindBar1->replaceText, QStringLiteral("there"));
+            shootWhenIdle(m_window, QStringLiteral("main-findbar"));
+        });
+        m_steps.append([this] {
+            m_window->FindBar1->closeBar();
+            m_window->GoToLine1->openBar();
+            type(m_window->GoToLine1->lineText, QStringLiteral("6:10"));
+            shootWhenIdle(m_window, QStringLiteral("main-gotoline"));
+        });
+        m_steps.append([this] {
+            m_window->GoToLine1->cancel();
+            next();
+        });
+    }
+
+    // Types into a field key by key, as the keyboard does.
+    static void type(QLineEdit *field, const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
     }
 
     // Presses a button of the main window and takes a picture of the window it opens.
