@@ -24,7 +24,7 @@ public:
     bool isCounting() const { return m_timer.isActive(); }
 
     // Bytes a slice searches: literal texts, and the slower regular expressions.
-    static constexpr qint64 kLiteralSlice = 4 << 20;
+    static constexpr qint64 kLiteralSlice = 2 << 20;
     static constexpr qint64 kRegexSlice = 256 << 10;
     static constexpr int kPauseMs = 250;
 

@@ -2,6 +2,8 @@
 // sighted user reads beside the control (its own text, its tool tip, or the label that names it).
 #include "app/about/unit2.h"
 #include "app/commandpalette.h"
+#include "app/findbar.h"
+#include "app/gotoline.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -137,6 +139,7 @@ private Q_SLOTS:
 
     void toolBarButtons();
     void toolPanelControls();
+    void barsBelowTheTabs();
     void dialogFields_data();
     void dialogFields();
     void noUnnamedControl_data();
@@ -185,6 +188,28 @@ void TestAccessibleNames::toolPanelControls()
     }
     // 41 buttons of the four snippet groups, 5 header bars, colour button, 3 spin edits, code, 2 links.
     QCOMPARE(checked, 41 + 5 + 7);
+}
+
+// The find bar with its replace row, and the go-to-line field.
+void TestAccessibleNames::barsBelowTheTabs()
+{
+    const std::pair<int, QWidget *> bars[] = { { Qt::Key_H, m_app.window()->FindBar1 },
+        { Qt::Key_G, m_app.window()->GoToLine1 } };
+    // Find and replace fields, previous, next, four options, close, Replace, Replace All; the line
+    // field and close.
+    const int expected[] = { 11, 2 };
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(m_app.editor(), Qt::Key(bars[i].first), Qt::ControlModifier);
+        QVERIFY(bars[i].second->isVisible());
+        int checked = 0;
+        for (QWidget *w : bars[i].second->findChildren<QWidget *>()) {
+            if (isInputControl(w)) {
+                checkName(w);
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, expected[i]);
+    }
 }
 
 void TestAccessibleNames::dialogFields_data()
