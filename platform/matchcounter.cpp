@@ -46,6 +46,7 @@ void MatchCounter::slice()
     const qint64 sliceEnd = std::min(m_to, m_pos + sliceBytes);
     const qint64 searchEnd = std::min(m_to, sliceEnd + matchReach(m_editor, m_pattern, sliceEnd, false));
     qint64 next = sliceEnd;
+    qint64 found = 0;
     forEachMatch(m_editor, m_pattern, m_pos, searchEnd, false, [&](const TextMatch &m) {
         if (m.start >= sliceEnd && sliceEnd < m_to) {
             return false;
@@ -54,7 +55,15 @@ void MatchCounter::slice()
         if (m == m_wanted) {
             m_current = m_total;
         }
-        next = std::max(next, m.end > m.start ? m.end : m.start + 1);
+        // The next search starts where this one would have gone on.
+        const qint64 after = m.end > m.start
+            ? m.end
+            : m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, static_cast<unsigned long>(m.start));
+        if (++found == kSliceMatches && after < sliceEnd) {
+            next = after;
+            return false;
+        }
+        next = std::max(sliceEnd, after);
         return true;
     });
     m_pos = next;

@@ -26,6 +26,8 @@ public:
     // Bytes a slice searches: literal texts, and the slower regular expressions.
     static constexpr qint64 kLiteralSlice = 2 << 20;
     static constexpr qint64 kRegexSlice = 256 << 10;
+    // A slice also ends after this many matches (a pattern that matches nearly everywhere).
+    static constexpr qint64 kSliceMatches = 20000;
     static constexpr int kPauseMs = 250;
 
 Q_SIGNALS:

@@ -4,6 +4,7 @@
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
+#include "platform/matchcounter.h"
 #include "tests/dialogdriver.h"
 #include "tests/mainwindowfixture.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void prefill();
     void typingNarrowsFromWhereItStarted();
     void countFollowsTheMatch();
+    void countInSlices_data();
+    void countInSlices();
     void escapeLeavesTheMatchSelected();
     void functionKeysRepeatFromAnywhere();
     void hiddenBarLeavesTheLayout();
@@ -247,6 +251,63 @@ void TestFindBar::countFollowsTheMatch()
     QTRY_COMPARE(bar()->countLabel->text(), QStringLiteral("4 matches"));
 }
 
+void TestFindBar::countInSlices_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("needle"); // put in at and around the slice ends
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<qint64>("slice");
+    QTest::addColumn<QByteArray>("filler");
+    const qint64 literal = MatchCounter::kLiteralSlice;
+    const qint64 regex = MatchCounter::kRegexSlice;
+    QTest::newRow("literal, matches across slice ends")
+        << QByteArray("Needle") << QByteArray("Needle") << false << literal << QByteArray("x");
+    QTest::newRow("letter case folded beyond ASCII")
+        << QByteArray("n\xC3\xA9" "edle") << QByteArray("N\xC3\x89" "EDLE") << false << literal << QByteArray("x");
+    QTest::newRow("regular expression")
+        << QByteArray("N[a-z]+e") << QByteArray("Needle") << true << regex << QByteArray("x");
+    QTest::newRow("more matches than a slice takes")
+        << QByteArray("a") << QByteArray() << false << literal << QByteArray("a ");
+}
+
+// However the count is cut into slices, it finds what one pass over the text finds, and the
+// number of the selected match.
+void TestFindBar::countInSlices()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, needle);
+    QFETCH(bool, regex);
+    QFETCH(qint64, slice);
+    QFETCH(QByteArray, filler);
+    QByteArray text = filler.repeated(int(3 * slice / filler.size()));
+    for (qint64 i = 99; i < text.size(); i += 100) {
+        text[i] = '\n';
+    }
+    // Each on a line of its own: one across each slice end, one just after the first.
+    const qint64 places[] = { 10, slice - 3, slice + 60, 2 * slice - 1, 2 * slice + 12 };
+    for (const qint64 at : places) {
+        text.replace(at, needle.size(), needle);
+    }
+    DocumentEditor doc;
+    doc.loadBytes(text);
+    SearchPattern search { pattern };
+    search.regularExpression = regex;
+    qint64 onePass = 0;
+    forEachMatch(&doc, search, 0, doc.length(), false, [&](const TextMatch &) { return ++onePass > 0; });
+    QCOMPARE(onePass, needle.isEmpty() ? text.count('a') : qint64(std::size(places)));
+    QVERIFY(needle.size() || onePass > 2 * MatchCounter::kSliceMatches);
+    const std::optional<TextMatch> wanted = findMatch(&doc, search, 2 * slice, doc.length(), false);
+    QVERIFY(wanted);
+    MatchCounter counter;
+    QSignalSpy counted(&counter, &MatchCounter::counted);
+    counter.start(&doc, search, 0, doc.length(), *wanted);
+    QTRY_COMPARE_WITH_TIMEOUT(counted.size(), 1, 20000);
+    QCOMPARE(counted.first().at(1).toLongLong(), onePass);
+    qint64 before = 0;
+    forEachMatch(&doc, search, 0, wanted->start, false, [&](const TextMatch &) { return ++before > 0; });
+    QCOMPARE(counted.first().at(0).toLongLong(), before + 1);
+}
+
 void TestFindBar::escapeLeavesTheMatchSelected()
 {
     load("find me, find\n", 0, 0);
@@ -381,6 +442,8 @@ void TestFindBar::replaceAll_data()
                                                << "2 replaced";
     QTest::newRow("replacement holding the search text") << QByteArray("ab ab\n") << 0 << 0 << 0 << false << "ab"
                                                          << "abab" << QByteArray("abab abab\n") << "2 replaced";
+    QTest::newRow("an empty match at every line start") << QByteArray("a\nb") << 0 << 0 << int(Regex) << false << "^"
+                                                        << "> " << QByteArray("> a\n> b") << "2 replaced";
     QTest::newRow("nothing to replace") << QByteArray("abc\n") << 0 << 0 << 0 << false << "zz" << "y"
                                         << QByteArray("abc\n") << "Nothing replaced";
 }
