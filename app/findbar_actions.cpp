@@ -7,6 +7,7 @@
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
 #include "platform/replace.h"
+#include "platform/windowlook.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -15,8 +16,6 @@
 namespace
 {
 using S = QsciScintillaBase;
-
-const QColor kNotFoundColour(0xFF, 0xB8, 0xB8);
 
 TextMatch wordAtCaret(DocumentEditor *editor)
 {
@@ -180,12 +179,7 @@ void FindBar::showFound(bool found, bool wrapped, bool backwards)
 
 void FindBar::setNotFound(bool notFound)
 {
-    QPalette palette;
-    if (notFound) {
-        palette = findText->palette();
-        palette.setColor(QPalette::Base, kNotFoundColour);
-    }
-    findText->setPalette(palette);
+    showFieldRejected(findText, notFound);
 }
 
 void FindBar::refreshMarksAndCount()

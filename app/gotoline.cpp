@@ -3,6 +3,7 @@
 #include "core/linecolumn.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
+#include "platform/windowlook.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,8 +16,6 @@
 namespace
 {
 using S = QsciScintillaBase;
-
-const QColor kInvalidColour(0xFF, 0xB8, 0xB8);
 }
 
 GoToLineBar::GoToLineBar(QWidget *parent)
@@ -116,10 +115,5 @@ void GoToLineBar::leave()
 
 void GoToLineBar::showValid(bool valid)
 {
-    QPalette palette;
-    if (!valid) {
-        palette = lineText->palette();
-        palette.setColor(QPalette::Base, kInvalidColour);
-    }
-    lineText->setPalette(palette);
+    showFieldRejected(lineText, !valid);
 }

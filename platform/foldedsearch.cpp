@@ -164,26 +164,22 @@ qint64 FoldedPattern::matchAt(const unsigned char *text, qint64 n, qint64 i) con
     return i;
 }
 
-bool FoldedPattern::candidate(QByteArrayView text, qint64 i) const
+// The occurrence that starts at text[i], if one does.
+std::optional<TextMatch> FoldedPattern::matchStartingAt(QByteArrayView text, qint64 i) const
 {
     const unsigned char c = bytesOf(text)[i];
-    return m_firstBytes[c] && (c < 0x80 || isCharacterStart(text, i));
+    if (!m_firstBytes[c] || (c >= 0x80 && !isCharacterStart(text, i))) {
+        return std::nullopt;
+    }
+    const qint64 end = matchAt(bytesOf(text), text.size(), i);
+    return end >= 0 ? std::optional<TextMatch>(TextMatch { i, end }) : std::nullopt;
 }
 
 std::optional<TextMatch> FoldedPattern::findFirst(QByteArrayView text, qint64 from) const
 {
-    if (isEmpty()) {
-        return std::nullopt;
-    }
-    const unsigned char *t = bytesOf(text);
-    const qint64 n = text.size();
-    for (qint64 i = std::max<qint64>(from, 0); i < n; ++i) {
-        if (!candidate(text, i)) {
-            continue;
-        }
-        const qint64 end = matchAt(t, n, i);
-        if (end >= 0) {
-            return TextMatch { i, end };
+    for (qint64 i = std::max<qint64>(from, 0); i < text.size() && !isEmpty(); ++i) {
+        if (const std::optional<TextMatch> m = matchStartingAt(text, i)) {
+            return m;
         }
     }
     return std::nullopt;
@@ -191,18 +187,9 @@ std::optional<TextMatch> FoldedPattern::findFirst(QByteArrayView text, qint64 fr
 
 std::optional<TextMatch> FoldedPattern::findLast(QByteArrayView text, qint64 from, qint64 startLimit) const
 {
-    if (isEmpty()) {
-        return std::nullopt;
-    }
-    const unsigned char *t = bytesOf(text);
-    const qint64 n = text.size();
-    for (qint64 i = std::min(startLimit, n) - 1; i >= std::max<qint64>(from, 0); --i) {
-        if (!candidate(text, i)) {
-            continue;
-        }
-        const qint64 end = matchAt(t, n, i);
-        if (end >= 0) {
-            return TextMatch { i, end };
+    for (qint64 i = std::min(startLimit, text.size()) - 1; i >= std::max<qint64>(from, 0) && !isEmpty(); --i) {
+        if (const std::optional<TextMatch> m = matchStartingAt(text, i)) {
+            return m;
         }
     }
     return std::nullopt;

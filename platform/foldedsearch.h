@@ -43,7 +43,7 @@ public:
 
 private:
     qint64 matchAt(const unsigned char *text, qint64 n, qint64 i) const;
-    bool candidate(QByteArrayView text, qint64 i) const;
+    std::optional<TextMatch> matchStartingAt(QByteArrayView text, qint64 i) const;
 
     std::vector<char32_t> m_units;
     // The bytes an occurrence can start with.

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
@@ -151,4 +152,14 @@ void ownByApplication(QWidget *window)
 {
     window->setAttribute(Qt::WA_QuitOnClose, false);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+}
+
+void showFieldRejected(QLineEdit *field, bool rejected)
+{
+    QPalette palette;
+    if (rejected) {
+        palette = field->palette();
+        palette.setColor(QPalette::Base, QColor(0xFF, 0xB8, 0xB8));
+    }
+    field->setPalette(palette);
 }

@@ -7,6 +7,7 @@
 class QFrame;
 class QIcon;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 // The title bar of the secondary windows: the system menu and the close box only.
@@ -35,3 +36,6 @@ void ownByApplication(QWidget *window);
 // Places a window centred on the screen of the window that was active when it opened (the one the
 // user works on), else on its own screen.
 void centreOnScreen(QWidget *window);
+
+// Shows an edit box's text as not usable (not found, not a place): a light red background.
+void showFieldRejected(QLineEdit *field, bool rejected);

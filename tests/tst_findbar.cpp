@@ -7,6 +7,7 @@
 #include "platform/matchcounter.h"
 #include "tests/dialogdriver.h"
 #include "tests/mainwindowfixture.h"
+#include "tests/testfiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,11 +22,6 @@ using S = QsciScintillaBase;
 namespace
 {
 enum Option { MatchCase = 1, WholeWord = 2, Regex = 4 };
-
-template <size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, N - 1);
-}
 }
 
 class TestFindBar : public QObject

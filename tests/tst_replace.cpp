@@ -5,6 +5,7 @@
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
 #include "tests/mainwindowfixture.h"
+#include "tests/testfiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,12 +23,6 @@ using S = QsciScintillaBase;
 namespace
 {
 enum Flag { MatchCase = 1, Selected = 2, Up = 4 };
-
-// A byte literal that may hold NUL.
-template <size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, N - 1);
-}
 }
 
 class TestReplace : public QObject
