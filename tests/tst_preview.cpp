@@ -27,11 +27,6 @@
 
 namespace
 {
-template <size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, N - 1);
-}
-
 QList<TForm2 *> visibleAboutWindows()
 {
     QList<TForm2 *> found;
