@@ -70,8 +70,8 @@ FindBar::FindBar(QWidget *parent)
     rows->addWidget(findRow);
     buildReplaceRow();
     rows->addWidget(replaceRow);
-    QWidget *order[] = { findText, replaceText, replaceOne, replaceAll, matchCase, wholeWord, regularExpression,
-        inSelection };
+    QWidget *order[]
+        = { findText, replaceText, replaceOne, replaceAll, matchCase, wholeWord, regularExpression, inSelection };
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

@@ -1,7 +1,6 @@
 // What the find bar does: open and close, find as the user types, step through the matches,
 // replace; the marks and the count follow every change.
 #include "app/findbar.h"
-
 #include "core/searchtext.h"
 #include "platform/documenteditor.h"
 #include "platform/matchcounter.h"
@@ -131,8 +130,8 @@ void FindBar::step(bool backwards)
     std::optional<TextMatch> found = search(e, origin, backwards, &wrapped);
     // Past an empty match at the selection (a regular expression such as ^), one character on.
     if (found && *found == selection && found->start == found->end) {
-        origin = e->SendScintilla(backwards ? S::SCI_POSITIONBEFORE : S::SCI_POSITIONAFTER,
-            static_cast<unsigned long>(origin));
+        origin = e->SendScintilla(
+            backwards ? S::SCI_POSITIONBEFORE : S::SCI_POSITIONAFTER, static_cast<unsigned long>(origin));
         found = search(e, origin, backwards, &wrapped);
     }
     if (found) {

@@ -76,7 +76,8 @@ int next(const QString &file)
 {
     TForm1 window({ QStringLiteral("bench") });
     DocumentEditor *editor = openBig(window, file);
-    const QByteArray needle("Needle-Stra\xC3\x9F" "e");
+    const QByteArray needle("Needle-Stra\xC3\x9F"
+                            "e");
     const qint64 at = editor->length() * 9 / 10;
     editor->SendScintilla(S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at));
     editor->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(needle.size()), needle.constData());
@@ -87,7 +88,10 @@ int next(const QString &file)
         bool matchCase;
     };
     const Case cases[] = { { "match case", needle, true }, { "ignore case, ASCII", "needle-", false },
-        { "ignore case, non-ASCII", "needle-stra\xC3\x9F" "e", false } };
+        { "ignore case, non-ASCII",
+            "needle-stra\xC3\x9F"
+            "e",
+            false } };
     for (const Case &c : cases) {
         double best[3] = { 1e9, 1e9, 1e9 };
         qint64 found[3] = {};
@@ -142,7 +146,8 @@ int count(const QString &file, const QByteArray &text, bool regex)
     while (total < 0) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    std::printf("count \"%s\"%s: %lld matches in %.0f ms (after a pause of %d ms), longest wait of the window %.1f ms\n",
+    std::printf(
+        "count \"%s\"%s: %lld matches in %.0f ms (after a pause of %d ms), longest wait of the window %.1f ms\n",
         text.constData(), regex ? " (regex)" : "", total, ms(t), MatchCounter::kPauseMs, longest);
     return 0;
 }
@@ -221,8 +226,8 @@ int all(const QString &dir)
     std::printf("%s\n", qPrintable(child({ QStringLiteral("next"), big })));
     std::printf("%s\n", qPrintable(child({ QStringLiteral("count"), big, QStringLiteral("class") })));
     std::printf("%s\n", qPrintable(child({ QStringLiteral("count"), big, QStringLiteral("caf\u00C9") })));
-    std::printf("%s\n", qPrintable(child({ QStringLiteral("count"), big, QStringLiteral("<[a-z]+ class"),
-                            QStringLiteral("regex") })));
+    std::printf("%s\n",
+        qPrintable(child({ QStringLiteral("count"), big, QStringLiteral("<[a-z]+ class"), QStringLiteral("regex") })));
     std::printf("%s\n", qPrintable(child({ QStringLiteral("latency"), big })));
     return 0;
 }

@@ -8,9 +8,9 @@
 
 class DocumentEditor;
 
-// Counts the matches of a search in a range of an editor, and tells the number of a given one. A small range is counted at once; a large one after a short pause (so typing does
-// not restart it on every key) and then a slice at a time between other events, so the window
-// never waits on it.
+// Counts the matches of a search in a range of an editor, and tells the number of a given one. A small range is counted
+// at once; a large one after a short pause (so typing does not restart it on every key) and then a slice at a time
+// between other events, so the window never waits on it.
 class MatchCounter : public QObject
 {
     Q_OBJECT

@@ -138,8 +138,8 @@ qint64 replaceAll(
     return r.matches.size();
 }
 
-qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
-    qint64 from, qint64 to, qint64 *newTo)
+qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement, qint64 from,
+    qint64 to, qint64 *newTo)
 {
     const Replacements r = collect(editor, pattern, replacement, { Range { from, to } }, false);
     qint64 growth = 0;

@@ -33,8 +33,8 @@ qint64 replaceAll(
 // replacement may name the match and its groups (see expandReplacement). One undo step and one
 // change event; the caret ends after the last replacement. `newTo`, when given, receives where the
 // range ends afterwards.
-qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
-    qint64 from, qint64 to, qint64 *newTo = nullptr);
+qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement, qint64 from,
+    qint64 to, qint64 *newTo = nullptr);
 
 // Replaces `match` when it still is a match of `pattern`, as one undo step, and returns where the
 // replacement ends; nothing when it is no match.

@@ -152,8 +152,7 @@ QList<QByteArray> matchGroups(DocumentEditor *editor, const TextMatch &match)
 qint64 matchReach(DocumentEditor *editor, const SearchPattern &pattern, qint64 origin, bool backwards)
 {
     if (!pattern.regularExpression) {
-        const qint64 longest
-            = pattern.matchCase ? pattern.text.size() : FoldedPattern(pattern.text).longestMatch();
+        const qint64 longest = pattern.matchCase ? pattern.text.size() : FoldedPattern(pattern.text).longestMatch();
         return std::max<qint64>(longest - 1, 0);
     }
     const qint64 line = sci(editor, S::SCI_LINEFROMPOSITION, origin);

@@ -193,8 +193,8 @@ void TestAccessibleNames::toolPanelControls()
 // The find bar with its replace row, and the go-to-line field.
 void TestAccessibleNames::barsBelowTheTabs()
 {
-    const std::pair<int, QWidget *> bars[] = { { Qt::Key_H, m_app.window()->FindBar1 },
-        { Qt::Key_G, m_app.window()->GoToLine1 } };
+    const std::pair<int, QWidget *> bars[]
+        = { { Qt::Key_H, m_app.window()->FindBar1 }, { Qt::Key_G, m_app.window()->GoToLine1 } };
     // Find and replace fields, previous, next, four options, close, Replace, Replace All; the line
     // field and close.
     const int expected[] = { 11, 2 };

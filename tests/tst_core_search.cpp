@@ -40,8 +40,8 @@ void TestCoreSearch::prefill_data()
     QTest::newRow("selection over two lines keeps the field")
         << QByteArray("one\ntwo") << QByteArray() << false << QByteArray();
     QTest::newRow("a lone CR breaks the line too") << QByteArray("one\rtwo") << QByteArray() << false << QByteArray();
-    QTest::newRow("no selection: the word at the caret") << QByteArray() << QByteArray("caret") << true
-                                                         << QByteArray("caret");
+    QTest::newRow("no selection: the word at the caret")
+        << QByteArray() << QByteArray("caret") << true << QByteArray("caret");
     QTest::newRow("no selection, no word keeps the field") << QByteArray() << QByteArray() << false << QByteArray();
 }
 
@@ -65,13 +65,11 @@ void TestCoreSearch::legs_data()
     QTest::addColumn<qint64>("reach");
     QTest::addColumn<Legs>("expected");
     QTest::newRow("forward: to the end, then round from the start, a match's reach past the origin")
-        << qint64(40) << qint64(0) << qint64(100) << false << qint64(5)
-        << Legs { { 40, 100, false }, { 0, 45, true } };
+        << qint64(40) << qint64(0) << qint64(100) << false << qint64(5) << Legs { { 40, 100, false }, { 0, 45, true } };
     QTest::newRow("forward from the start: nothing to wrap to")
         << qint64(0) << qint64(0) << qint64(100) << false << qint64(5) << Legs { { 0, 100, false } };
     QTest::newRow("backwards: to the start, then round from the end")
-        << qint64(40) << qint64(0) << qint64(100) << true << qint64(5)
-        << Legs { { 0, 40, false }, { 35, 100, true } };
+        << qint64(40) << qint64(0) << qint64(100) << true << qint64(5) << Legs { { 0, 40, false }, { 35, 100, true } };
     QTest::newRow("backwards from the end: nothing to wrap to")
         << qint64(100) << qint64(0) << qint64(100) << true << qint64(5) << Legs { { 0, 100, false } };
     QTest::newRow("inside a scope") << qint64(30) << qint64(20) << qint64(60) << false << qint64(100)
@@ -79,8 +77,7 @@ void TestCoreSearch::legs_data()
     QTest::newRow("origin before the scope starts at its start")
         << qint64(5) << qint64(20) << qint64(60) << false << qint64(3) << Legs { { 20, 60, false } };
     QTest::newRow("origin after the scope: all of it is a wrap")
-        << qint64(90) << qint64(20) << qint64(60) << false << qint64(3)
-        << Legs { { 60, 60, false }, { 20, 60, true } };
+        << qint64(90) << qint64(20) << qint64(60) << false << qint64(3) << Legs { { 60, 60, false }, { 20, 60, true } };
 }
 
 void TestCoreSearch::legs()

@@ -258,10 +258,13 @@ void TestFindBar::countInSlices_data()
     const qint64 regex = MatchCounter::kRegexSlice;
     QTest::newRow("literal, matches across slice ends")
         << QByteArray("Needle") << QByteArray("Needle") << false << literal << QByteArray("x");
-    QTest::newRow("letter case folded beyond ASCII")
-        << QByteArray("n\xC3\xA9" "edle") << QByteArray("N\xC3\x89" "EDLE") << false << literal << QByteArray("x");
-    QTest::newRow("regular expression")
-        << QByteArray("N[a-z]+e") << QByteArray("Needle") << true << regex << QByteArray("x");
+    QTest::newRow("letter case folded beyond ASCII") << QByteArray("n\xC3\xA9"
+                                                                   "edle")
+                                                     << QByteArray("N\xC3\x89"
+                                                                   "EDLE")
+                                                     << false << literal << QByteArray("x");
+    QTest::newRow("regular expression") << QByteArray("N[a-z]+e") << QByteArray("Needle") << true << regex
+                                        << QByteArray("x");
     QTest::newRow("more matches than a slice takes")
         << QByteArray("a") << QByteArray() << false << literal << QByteArray("a ");
 }
@@ -428,20 +431,19 @@ void TestFindBar::replaceAll_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QByteArray>("expected");
     QTest::addColumn<QString>("note");
-    QTest::newRow("whole document, whatever the caret")
-        << QByteArray("foo Foo foo\n") << 6 << 6 << 0 << false << "foo" << "bar" << QByteArray("bar bar bar\n")
-        << "3 replaced";
+    QTest::newRow("whole document, whatever the caret") << QByteArray("foo Foo foo\n") << 6 << 6 << 0 << false << "foo"
+                                                        << "bar" << QByteArray("bar bar bar\n") << "3 replaced";
     QTest::newRow("in the selection only") << QByteArray("foo\nfoo\nfoo\nfoo\n") << 4 << 12 << 0 << true << "foo"
                                            << "x" << QByteArray("foo\nx\nx\nfoo\n") << "2 replaced";
-    QTest::newRow("regular expression groups") << QByteArray("k1=v1\nk2=v2\n") << 0 << 0 << int(Regex) << false
-                                               << "(\\w+)=(\\w+)" << "\\2=\\1" << QByteArray("v1=k1\nv2=k2\n")
-                                               << "2 replaced";
+    QTest::newRow("regular expression groups")
+        << QByteArray("k1=v1\nk2=v2\n") << 0 << 0 << int(Regex) << false << "(\\w+)=(\\w+)"
+        << "\\2=\\1" << QByteArray("v1=k1\nv2=k2\n") << "2 replaced";
     QTest::newRow("replacement holding the search text") << QByteArray("ab ab\n") << 0 << 0 << 0 << false << "ab"
                                                          << "abab" << QByteArray("abab abab\n") << "2 replaced";
     QTest::newRow("an empty match at every line start") << QByteArray("a\nb") << 0 << 0 << int(Regex) << false << "^"
                                                         << "> " << QByteArray("> a\n> b") << "2 replaced";
-    QTest::newRow("nothing to replace") << QByteArray("abc\n") << 0 << 0 << 0 << false << "zz" << "y"
-                                        << QByteArray("abc\n") << "Nothing replaced";
+    QTest::newRow("nothing to replace") << QByteArray("abc\n") << 0 << 0 << 0 << false << "zz"
+                                        << "y" << QByteArray("abc\n") << "Nothing replaced";
 }
 
 void TestFindBar::replaceAll()

@@ -120,7 +120,8 @@ void TestGoToLine::go()
     const long first = editor()->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
     const long shown = editor()->SendScintilla(S::SCI_LINESONSCREEN);
     if (row > shown && row < kLines - shown) {
-        QVERIFY2(qAbs(first + shown / 2 - (row - 1)) <= 1, qPrintable(QStringLiteral("first %1 of %2").arg(first).arg(shown)));
+        QVERIFY2(qAbs(first + shown / 2 - (row - 1)) <= 1,
+            qPrintable(QStringLiteral("first %1 of %2").arg(first).arg(shown)));
     }
     // Up and Down go on from the column reached.
     QTest::keyClick(editor(), row == kLines ? Qt::Key_Up : Qt::Key_Down);

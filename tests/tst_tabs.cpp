@@ -229,8 +229,8 @@ void TestTabs::droppedFilesOpen()
     mime->setUrls({ QUrl::fromLocalFile(dir.filePath("a.html")), QUrl::fromLocalFile(missing),
         QUrl::fromLocalFile(dir.filePath("b.css")) });
     mime->setText(mime->urls().first().toString());
-    QWidget *widget = target == QLatin1String("editor") ? editor()->viewport()
-                                                         : m_app.window()->findChild<QWidget *>(target);
+    QWidget *widget
+        = target == QLatin1String("editor") ? editor()->viewport() : m_app.window()->findChild<QWidget *>(target);
     QVERIFY(widget);
     const QPointF at = widget->rect().center();
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
