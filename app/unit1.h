@@ -76,6 +76,7 @@ private:
     void buildBars(QWidget *panel);
     void buildWindowKeys();
     void openFindBar(bool withReplace);
+    void findAgain(bool backwards);
     void openGoToLine();
     QToolButton *addToolButton(
         const char *name, const QString &caption, const QString &tip, int image, void (*handler)());

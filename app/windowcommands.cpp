@@ -39,8 +39,8 @@ void TForm1::buildWindowKeys()
     const std::pair<QKeySequence, std::function<void()>> keys[] = {
         { QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFindBar(false); } },
         { QKeySequence(Qt::CTRL | Qt::Key_H), [this] { openFindBar(true); } },
-        { QKeySequence(Qt::Key_F3), [this] { FindBar1->findAgain(false); } },
-        { QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { FindBar1->findAgain(true); } },
+        { QKeySequence(Qt::Key_F3), [this] { findAgain(false); } },
+        { QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(true); } },
         { QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToLine(); } },
         { QKeySequence(Qt::CTRL | Qt::Key_W), [] { CloseDocument(-1, false); } },
         { QKeySequence(Qt::CTRL | Qt::Key_Tab), stepTabs(1) },
@@ -59,6 +59,12 @@ void TForm1::openFindBar(bool withReplace)
 {
     GoToLine1->hide();
     FindBar1->openBar(withReplace);
+}
+
+void TForm1::findAgain(bool backwards)
+{
+    GoToLine1->hide();
+    FindBar1->findAgain(backwards);
 }
 
 void TForm1::openGoToLine()

@@ -153,6 +153,11 @@ void TestGoToLine::sharesThePlaceOfTheFindBar()
     QTest::keyClick(bar()->lineText, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(find->isVisible());
     QVERIFY(!bar()->isVisible());
+    // F3 brings the find bar back in the field's place too.
+    QTest::keyClick(find->findText, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(bar()->lineText, Qt::Key_F3);
+    QVERIFY(find->isVisible());
+    QVERIFY(!bar()->isVisible());
 }
 
 QTEST_MAIN(TestGoToLine)
