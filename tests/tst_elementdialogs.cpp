@@ -4,6 +4,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "tests/dialogdriver.h"
 #include "tests/dialogtable.h"
 #include "tests/mainwindowfixture.h"
 
@@ -19,10 +20,15 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using Factory = TfElementFrame *(*)();
 Q_DECLARE_METATYPE(Factory)
+
+// How the user leaves an editable combo box once its text is in.
+enum class Leave { OkClick, Tab, Enter, OtherWindow };
+Q_DECLARE_METATYPE(Leave)
 
 namespace
 {
@@ -86,6 +92,8 @@ private Q_SLOTS:
     void reopenedStartsEmpty();
     void freedOnClose_data() { frame_data(); }
     void freedOnClose();
+    void typedComboTextKept_data();
+    void typedComboTextKept();
 
     void listBoxKeepsEnter();
     void openTargetListKeepsEnterAndEscape();
@@ -97,6 +105,7 @@ private Q_SLOTS:
 private:
     TfElementFrame *open(Factory factory);
     void reactivate(QWidget *dialog);
+    void pickLastItem(QComboBox *box);
     MainWindowFixture m_app;
 };
 
@@ -313,6 +322,119 @@ void TestElementDialogs::freedOnClose()
     const QList<QWidget *> all = QApplication::allWidgets();
     QVERIFY(std::none_of(all.cbegin(), all.cend(), [](QWidget *w) { return qobject_cast<TfElementFrame *>(w); }));
     QVERIFY(DocumentTabs::activeEditor()->bytes().isEmpty());
+}
+
+// Every editable combo box of every dialog, found in the dialogs themselves. Each is given a text
+// that differs from its last list item only in letter case (the whole item, or its start up to the
+// first letter), or that item picked from the list; then the user leaves the box in one of four
+// ways. An empty `typed` means picked.
+void TestElementDialogs::typedComboTextKept_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Leave>("leave");
+    auto swapCase = [](QString text) {
+        for (QChar &c : text) {
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+        }
+        return text;
+    };
+    const std::pair<Leave, const char *> leaves[] = { { Leave::OkClick, "then OK clicked" }, { Leave::Tab, "then Tab" },
+        { Leave::Enter, "then Enter" }, { Leave::OtherWindow, "then another window activated" } };
+    QStringList found;
+    for (const DialogRow &row : DialogTable::rows()) {
+        std::unique_ptr<TfElementFrame> dialog(row.make());
+        for (const QComboBox *box : dialog->findChildren<QComboBox *>()) {
+            if (!box->isEditable()) {
+                continue;
+            }
+            const QString name = QLatin1String(row.name) + u' ' + box->objectName();
+            found << name;
+            const QString item = box->itemText(box->count() - 1);
+            const qsizetype firstLetter
+                = std::find_if(item.cbegin(), item.cend(), [](QChar c) { return c.isLetter(); }) - item.cbegin();
+            const std::pair<QString, const char *> texts[] = { { swapCase(item), "typed in other case" },
+                { swapCase(item.left(firstLetter + 1)), "start typed in other case" },
+                { QString(), "last item picked" } };
+            for (const auto &[typed, how] : texts) {
+                for (const auto &[leave, then] : leaves) {
+                    QTest::addRow("%s %s %s", qPrintable(name), how, then)
+                        << row.make << box->objectName() << typed << leave;
+                }
+            }
+        }
+    }
+    QCOMPARE(found,
+        QStringList({ "link ComboBox1", "table ComboBox1", "table ComboBox2", "form ComboBox1", "form ComboBox2" }));
+}
+
+// Whatever the user typed into an editable combo box is what the box shows and what the dialog
+// writes, byte for byte, however the focus leaves the box; an item picked from the list gives the
+// item's text. The reference is the same dialog with the item picked and OK clicked.
+void TestElementDialogs::typedComboTextKept()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Leave, leave);
+
+    TfElementFrame *dialog = open(factory);
+    QVERIFY(dialog);
+    auto *combo = dialog->findChild<QComboBox *>(box);
+    pickLastItem(combo);
+    const QString item = combo->itemText(combo->count() - 1);
+    QCOMPARE(combo->currentText(), item);
+    QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    QByteArray expected = DocumentTabs::activeEditor()->bytes();
+    QCOMPARE(expected.count(item.toUtf8()), 1);
+
+    NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    dialog = open(factory);
+    QVERIFY(dialog);
+    combo = dialog->findChild<QComboBox *>(box);
+    QString shown = item;
+    if (typed.isEmpty()) {
+        pickLastItem(combo);
+    } else {
+        QTest::mouseClick(combo->lineEdit(), Qt::LeftButton);
+        DialogDriver::clearByKeys(QApplication::focusWidget());
+        DialogDriver::typeText(QApplication::focusWidget(), typed);
+        expected.replace(item.toUtf8(), typed.toUtf8());
+        shown = typed;
+    }
+    QCOMPARE(combo->lineEdit()->text(), shown);
+    switch (leave) {
+    case Leave::OkClick:
+        break;
+    case Leave::Enter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    case Leave::Tab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(!combo->hasFocus());
+        break;
+    case Leave::OtherWindow:
+        reactivate(dialog);
+        break;
+    }
+    if (leave != Leave::Enter) {
+        QCOMPARE(combo->currentText(), shown);
+        QTest::mouseClick(dialog->bok, Qt::LeftButton);
+    }
+    QCOMPARE(DocumentTabs::activeEditor()->bytes(), expected);
+}
+
+// Opens the box's list by keys (Alt+Down), goes to its last item and takes it with Enter.
+void TestElementDialogs::pickLastItem(QComboBox *box)
+{
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = box->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
 }
 
 // Enter in the item box makes a new line; Tab leaves the box.

@@ -2,6 +2,7 @@
 
 #include "app/inserteditor.h"
 #include "platform/errors.h"
+#include "platform/typedtext.h"
 #include "platform/windowlook.h"
 
 #include <QCloseEvent>
@@ -194,6 +195,11 @@ void TfElementFrame::showEvent(QShowEvent *event)
         m_shown = true;
         for (QWidget *child : findChildren<QWidget *>()) {
             child->installEventFilter(this);
+        }
+        for (QComboBox *box : findChildren<QComboBox *>()) {
+            if (box->isEditable()) {
+                keepTypedText(box);
+            }
         }
         centreOnScreen(this);
         nameComboBoxEditors();

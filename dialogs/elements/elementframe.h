@@ -39,7 +39,7 @@ class QPushButton;
 // Keys: Escape anywhere closes the dialog as Cancel does; Enter in a single-line field (edit box,
 // spin edit, closed combo box) presses OK. A multi-line box, an open drop-down list and a focused
 // push button keep Enter. The first field in tab order gets the focus whenever the window becomes
-// active.
+// active. An editable combo box keeps its text exactly as typed (see platform/typedtext.h).
 class TfElementFrame : public QDialog
 {
     Q_OBJECT
