@@ -153,7 +153,8 @@ void TForm1::buildNewMenu(QToolButton *newButton)
     add(html, "MenuItem30", QStringLiteral("Default"),
         [] { NewDocument(templateText(QStringLiteral("XHTML 1.0 Transitional")), QString(), QStringLiteral("html")); });
     html->addSeparator()->setObjectName(QStringLiteral("MenuItem31"));
-    const char *names[] = { "MenuItem32", "MenuItem33", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37" };
+    const char *names[]
+        = { "MenuItem32", "MenuItem33", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37", "MenuItemHtml5" };
     for (int i = 0; i < documentTemplates().size(); ++i) {
         const QString name = documentTemplates().at(i).name;
         QAction *action = html->addAction(name);

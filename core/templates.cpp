@@ -37,6 +37,18 @@ const QList<DocumentTemplate> &documentTemplates()
             skeleton(true, "-//WAPFORUM//DTD XHTML Mobile 1.0//EN", "http://www.wapforum.org/DTD/xhtml-mobile10.dtd") },
         { QStringLiteral("XHTML 1.1"),
             skeleton(true, "-//W3C//DTD XHTML 1.1//EN", "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd") },
+        { QStringLiteral("HTML5"),
+            QByteArray("<!DOCTYPE html>\r\n"
+                       "<html lang=\"en\">\r\n"
+                       "<head>\r\n"
+                       "<meta charset=\"utf-8\">\r\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                       "<title>Untitled</title>\r\n"
+                       "</head>\r\n"
+                       "<body>\r\n"
+                       "\r\n"
+                       "</body>\r\n"
+                       "</html>\r\n") },
     };
     return list;
 }

@@ -158,7 +158,7 @@ void TestDocFile::templates()
     const QStringList names = { QStringLiteral("HTML 4.01 Transitional"), QStringLiteral("HTML 4.01 Strict"),
         QStringLiteral("XHTML 1.0 Transitional"), QStringLiteral("XHTML 1.0 Strict"),
         QStringLiteral("XHTML 1.0 Mobile"), QStringLiteral("XHTML 1.1") };
-    QCOMPARE(documentTemplates().size(), names.size());
+    QCOMPARE(documentTemplates().size(), names.size() + 1);
     for (int i = 0; i < names.size(); ++i) {
         QCOMPARE(documentTemplates().at(i).name, names.at(i));
         const QByteArray t = templateText(names.at(i));
@@ -179,6 +179,13 @@ void TestDocFile::templates()
                 .startsWith("<!DOCTYPE html PUBLIC \"-//WAPFORUM//DTD XHTML Mobile 1.0//EN\" "
                             "\"http://www.wapforum.org/DTD/xhtml-mobile10.dtd\">\r\n"));
     QVERIFY(templateText(QStringLiteral("nonexistent")).isEmpty());
+
+    // HTML5 comes after the six: eleven lines.
+    QCOMPARE(documentTemplates().constLast().name, QStringLiteral("HTML5"));
+    QCOMPARE(templateText(QStringLiteral("HTML5")),
+        QByteArray("<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
+                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                   "<title>Untitled</title>\r\n</head>\r\n<body>\r\n\r\n</body>\r\n</html>\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestDocFile)

@@ -221,6 +221,7 @@ void TestDocuments::newMenu()
         { "MenuItem35", templateText(QStringLiteral("XHTML 1.0 Strict")), "html" },
         { "MenuItem36", templateText(QStringLiteral("XHTML 1.0 Mobile")), "html" },
         { "MenuItem37", templateText(QStringLiteral("XHTML 1.1")), "html" },
+        { "MenuItemHtml5", templateText(QStringLiteral("HTML5")), "html" },
         { "MenuItem8", {}, "css" },
         { "MenuItem9", {}, "php" },
     };
@@ -235,10 +236,19 @@ void TestDocuments::newMenu()
         QVERIFY(!editor()->isModified());
         QCOMPARE(editor()->SendScintilla(S::SCI_GETCURRENTPOS), 0L);
         if (!item.text.isEmpty()) {
-            QCOMPARE(editor()->statusLines(), 9);
-            QCOMPARE(panel(1), QStringLiteral("Chars: %1   Lines: 9").arg(item.text.size()));
+            const int lines = item.name == QByteArray("MenuItemHtml5") ? 11 : 9;
+            QCOMPARE(editor()->statusLines(), lines);
+            QCOMPARE(panel(1), QStringLiteral("Chars: %1   Lines: %2").arg(item.text.size()).arg(lines));
         }
     }
+    // The HTML group: Default, a separator, the six, then HTML5.
+    QStringList captions;
+    for (const QAction *action : m_app.window()->findChild<QMenu *>(QStringLiteral("MenuItem28"))->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    QCOMPARE(captions,
+        QStringList({ "Default", "-", "HTML 4.01 Transitional", "HTML 4.01 Strict", "XHTML 1.0 Transitional",
+            "XHTML 1.0 Strict", "XHTML 1.0 Mobile", "XHTML 1.1", "HTML5" }));
     auto *newButton = m_app.window()->findChild<QToolButton *>(QStringLiteral("ToolButton7"));
     QTest::mouseClick(newButton, Qt::LeftButton, {}, QPoint(8, newButton->height() / 2));
     QCOMPARE(tabs()->count(), 1 + items.size() + 1);
