@@ -1,0 +1,244 @@
+// The pure pieces of Validate: which checker a document goes to, and how the checkers' reports
+// become the results list (lines as the editor counts them, columns as byte offsets).
+#include "core/doctype.h"
+#include "core/problems.h"
+#include "core/templates.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(ValidationMethod)
+
+namespace
+{
+const char kStrictPublic[] = "-//W3C//DTD XHTML 1.0 Strict//EN";
+const char kStrictSystem[] = "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd";
+} // namespace
+
+class TestValidation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void doctype_data();
+    void doctype();
+    void plan_data();
+    void plan();
+    void templatesGoToTheirChecker();
+    void description_data();
+    void description();
+    void checkerInputKeepsOffsets_data();
+    void checkerInputKeepsOffsets();
+    void columnOffset_data();
+    void columnOffset();
+    void ordered();
+    void count();
+};
+
+void TestValidation::doctype_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("root");
+    QTest::addColumn<QByteArray>("publicId");
+    QTest::addColumn<QByteArray>("systemId");
+    const QByteArray strict = QByteArray("<!DOCTYPE html PUBLIC \"") + kStrictPublic + "\" \"" + kStrictSystem + "\">";
+    QTest::newRow("HTML5") << QByteArray("<!DOCTYPE html>\n<html>") << true << QByteArray("html") << QByteArray()
+                           << QByteArray();
+    QTest::newRow("any letter case") << QByteArray("<!doctype HTML>") << true << QByteArray("HTML") << QByteArray()
+                                     << QByteArray();
+    QTest::newRow("public and system") << strict << true << QByteArray("html") << QByteArray(kStrictPublic)
+                                       << QByteArray(kStrictSystem);
+    QTest::newRow("after a byte-order mark, XML declaration, comment and blanks")
+        << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!-- a <b> -->\n \t" + strict) << true
+        << QByteArray("html") << QByteArray(kStrictPublic) << QByteArray(kStrictSystem);
+    QTest::newRow("single quotes, line breaks inside")
+        << QByteArray("<!DOCTYPE html PUBLIC\n'-//W3C//DTD HTML 4.01//EN'\n'x.dtd'>") << true << QByteArray("html")
+        << QByteArray("-//W3C//DTD HTML 4.01//EN") << QByteArray("x.dtd");
+    QTest::newRow("system only") << QByteArray("<!DOCTYPE html SYSTEM \"about:legacy-compat\">") << true
+                                 << QByteArray("html") << QByteArray() << QByteArray("about:legacy-compat");
+    QTest::newRow("cut off in the public identifier")
+        << QByteArray("<!DOCTYPE html PUBLIC \"-//W3C//DTD") << true << QByteArray("html") << QByteArray("-//W3C//DTD")
+        << QByteArray();
+    QTest::newRow("none: markup first") << QByteArray("<html>\n<!DOCTYPE html>") << false << QByteArray()
+                                        << QByteArray() << QByteArray();
+    QTest::newRow("none: text first") << QByteArray("x <!DOCTYPE html>") << false << QByteArray() << QByteArray()
+                                      << QByteArray();
+    QTest::newRow("none: comment not closed")
+        << QByteArray("<!-- <!DOCTYPE html>") << false << QByteArray() << QByteArray() << QByteArray();
+    QTest::newRow("empty document") << QByteArray() << false << QByteArray() << QByteArray() << QByteArray();
+}
+
+void TestValidation::doctype()
+{
+    QFETCH(QByteArray, bytes);
+    const Doctype d = findDoctype(bytes);
+    QTEST(d.present, "present");
+    QTEST(d.root, "root");
+    QTEST(d.publicId, "publicId");
+    QTEST(d.systemId, "systemId");
+}
+
+void TestValidation::plan_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<ValidationMethod>("method");
+    const QByteArray strict = QByteArray("<!DOCTYPE html PUBLIC \"") + kStrictPublic + "\" \"" + kStrictSystem + "\">";
+    QTest::newRow("PHP colouring, whatever the text") << strict << "php" << ValidationMethod::NotHtml;
+    QTest::newRow("CSS colouring") << QByteArray("p { }") << "css" << ValidationMethod::NotHtml;
+    QTest::newRow("no document type: HTML5") << QByteArray("<p>x") << "html" << ValidationMethod::Html5;
+    QTest::newRow("empty: HTML5") << QByteArray() << "html" << ValidationMethod::Html5;
+    QTest::newRow("legacy-compat: HTML5")
+        << QByteArray("<!DOCTYPE html SYSTEM 'about:legacy-compat'>") << "html" << ValidationMethod::Html5;
+    QTest::newRow("HTML 3.2: tidy's rules") << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\">")
+                                            << "html" << ValidationMethod::TidyRules;
+    QTest::newRow("lower-case HTML 4.01 public identifier")
+        << QByteArray("<!doctype html public \"-//w3c//dtd html 4.01//en\">") << "html" << ValidationMethod::TidyRules;
+    QTest::newRow("XHTML") << strict << "html" << ValidationMethod::XmlDtd;
+    QTest::newRow("another XML document type")
+        << QByteArray("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"svg11.dtd\">") << "html"
+        << ValidationMethod::XmlDtd;
+    QTest::newRow("html with a DTD of its own")
+        << QByteArray("<!DOCTYPE html SYSTEM \"mine.dtd\">") << "html" << ValidationMethod::XmlDtd;
+}
+
+void TestValidation::plan()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, syntax);
+    const ValidationPlan p = planValidation(bytes, syntax);
+    QTEST(p.method, "method");
+    QCOMPARE(p.syntax, syntax);
+}
+
+// Each template of the New menu goes to the checker made for its document type.
+void TestValidation::templatesGoToTheirChecker()
+{
+    QStringList seen;
+    for (const DocumentTemplate &t : documentTemplates()) {
+        const ValidationPlan p = planValidation(t.text, QStringLiteral("html"));
+        const ValidationMethod expected = t.name.startsWith(QLatin1String("XHTML")) ? ValidationMethod::XmlDtd
+            : t.name.startsWith(QLatin1String("HTML 4.01"))                         ? ValidationMethod::TidyRules
+                                                                                    : ValidationMethod::Html5;
+        QVERIFY2(p.method == expected, qPrintable(t.name));
+        seen << doctypeLabel(p.doctype);
+    }
+    QCOMPARE(seen,
+        QStringList({ "HTML 4.01 Transitional", "HTML 4.01", "XHTML 1.0 Transitional", "XHTML 1.0 Strict",
+            "XHTML Mobile 1.0", "XHTML 1.1", "HTML5" }));
+}
+
+void TestValidation::description_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<bool>("dtdFound");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("PHP") << QByteArray("<?php echo 1; ?>") << "php" << false
+                         << "A document with the PHP colouring is not checked as HTML.";
+    QTest::newRow("no document type") << QByteArray("<p>") << "html" << false
+                                      << "No document type declared: checked as HTML5 by HTML Tidy.";
+    QTest::newRow("HTML 4.01 by tidy's rules")
+        << templateText(QStringLiteral("HTML 4.01 Strict")) << "html" << false
+        << "HTML 4.01, checked by HTML Tidy's own rules for it, not against its DTD.";
+    QTest::newRow("DTD found") << templateText(QStringLiteral("XHTML 1.1")) << "html" << true
+                               << "XHTML 1.1, validated against its DTD by libxml2.";
+    QTest::newRow("DTD not available offline")
+        << templateText(QStringLiteral("XHTML 1.0 Mobile")) << "html" << false
+        << "XHTML Mobile 1.0: its DTD is not available offline, so libxml2 checks well-formedness only.";
+}
+
+void TestValidation::description()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, syntax);
+    QFETCH(bool, dtdFound);
+    QTEST(checkDescription(planValidation(bytes, syntax), dtdFound), "text");
+}
+
+void TestValidation::checkerInputKeepsOffsets_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("given");
+    QTest::newRow("lone CR becomes LF") << QByteArray("a\rb\r") << QByteArray("a\nb\n");
+    QTest::newRow("CR LF and LF stay") << QByteArray("a\r\nb\nc") << QByteArray("a\r\nb\nc");
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << QByteArray("a\n\r\nb");
+    QTest::newRow("NUL and invalid bytes stay") << QByteArray("a\0\xff\r", 4) << QByteArray("a\0\xff\n", 4);
+}
+
+void TestValidation::checkerInputKeepsOffsets()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(checkerInput(bytes), "given");
+}
+
+void TestValidation::columnOffset_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<qint64>("column");
+    QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<bool>("firstLine");
+    QTest::addColumn<qsizetype>("offset");
+    QTest::newRow("ASCII") << QByteArray("<p>a<zz>") << qint64(5) << 1 << false << qsizetype(4);
+    QTest::newRow("column 1 and 0 are the start") << QByteArray("abc") << qint64(0) << 1 << false << qsizetype(0);
+    QTest::newRow("past the end is the end") << QByteArray("abc") << qint64(99) << 1 << false << qsizetype(3);
+    QTest::newRow("two-byte letters count once")
+        << QByteArray("<p>\xC3\xA9\xC3\xA9<zz>") << qint64(6) << 1 << false << qsizetype(7);
+    QTest::newRow("four-byte character counts once")
+        << QByteArray("\xF0\x9F\x98\x80x") << qint64(2) << 1 << false << qsizetype(4);
+    QTest::newRow("invalid bytes count one each") << QByteArray("<p>a\xFF\xFE"
+                                                                "b<zz>")
+                                                  << qint64(8) << 1 << false << qsizetype(7);
+    QTest::newRow("cut-off sequence counts by byte")
+        << QByteArray("\xE2\x82x") << qint64(3) << 1 << false << qsizetype(2);
+    QTest::newRow("tab is one character") << QByteArray("\t\t& x") << qint64(3) << 1 << false << qsizetype(2);
+    QTest::newRow("tab stops every 8") << QByteArray("<p>a\tb\t<zz>") << qint64(17) << 8 << false << qsizetype(7);
+    QTest::newRow("tab moves to the next stop, not 8 on")
+        << QByteArray("abc\txy") << qint64(10) << 8 << false << qsizetype(5);
+    QTest::newRow("byte-order mark not counted")
+        << QByteArray("\xEF\xBB\xBF<r>& x") << qint64(4) << 1 << true << qsizetype(6);
+    QTest::newRow("mark counts on a later line")
+        << QByteArray("\xEF\xBB\xBFx") << qint64(2) << 1 << false << qsizetype(3);
+}
+
+void TestValidation::columnOffset()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(qint64, column);
+    QFETCH(int, tabWidth);
+    QFETCH(bool, firstLine);
+    QTEST(::columnOffset(line, column, tabWidth, firstLine), "offset");
+}
+
+void TestValidation::ordered()
+{
+    const QList<Problem> reported = {
+        { 9, 1, Severity::Warning, QStringLiteral("late, reported first\n") },
+        { 2, 7, Severity::Error, QStringLiteral("b") },
+        { 2, 3, Severity::Error, QStringLiteral("a") },
+        { 2, 7, Severity::Error, QStringLiteral("b") },
+        { 2, 7, Severity::Error, QStringLiteral("c, same place, other text") },
+        { 0, 0, Severity::Warning, QStringLiteral(" before the first line ") },
+        { 12, 0, Severity::Error, QStringLiteral("past the last line") },
+    };
+    const QList<Problem> expected = {
+        { 1, 0, Severity::Warning, QStringLiteral("before the first line") },
+        { 2, 3, Severity::Error, QStringLiteral("a") },
+        { 2, 7, Severity::Error, QStringLiteral("b") },
+        { 2, 7, Severity::Error, QStringLiteral("c, same place, other text") },
+        { 9, 1, Severity::Warning, QStringLiteral("late, reported first") },
+        { 10, 0, Severity::Error, QStringLiteral("past the last line") },
+    };
+    QCOMPARE(orderProblems(reported, 10), expected);
+    QCOMPARE(orderProblems({ { 3, 0, Severity::Error, QStringLiteral("x") } }, 0).constFirst().line, 1);
+}
+
+void TestValidation::count()
+{
+    QCOMPARE(problemCount(0), QStringLiteral("no problems found"));
+    QCOMPARE(problemCount(1), QStringLiteral("1 problem"));
+    QCOMPARE(problemCount(8662), QStringLiteral("8662 problems"));
+}
+
+QTEST_GUILESS_MAIN(TestValidation)
+#include "tst_core_validation.moc"
