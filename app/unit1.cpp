@@ -7,6 +7,7 @@
 #include "app/gotoline.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
+#include "app/validationpanel.h"
 #include "core/templates.h"
 #include "core/version.h"
 #include "core/windowkeys.h"
@@ -193,6 +194,7 @@ void TForm1::buildContent()
     PageControl1->setIconSize(QSize(16, 16));
     PageControl1->setFocusPolicy(Qt::NoFocus);
     tabsLayout->addWidget(PageControl1);
+    installValidation(this, panel2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1PageChanged(); });
 
     auto *close = new QToolButton(PageControl1);

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-QByteArray checkerInput(QByteArrayView bytes)
+QByteArray checkerInput(QByteArray bytes)
 {
-    QByteArray out = bytes.toByteArray();
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) {
-            out[i] = '\n';
+    // Reads through a const view and writes only where a lone CR is, so a text without one is
+    // handed on without a copy.
+    const QByteArrayView view(bytes);
+    for (qsizetype i = view.indexOf('\r'); i >= 0; i = view.indexOf('\r', i + 1)) {
+        if (i + 1 == view.size() || view[i + 1] != '\n') {
+            bytes[i] = '\n';
         }
     }
-    return out;
+    return bytes;
 }
 
 namespace
@@ -63,7 +65,7 @@ QList<Problem> orderProblems(QList<Problem> problems, qint64 lineCount)
 QString problemCount(qsizetype count)
 {
     if (count == 0) {
-        return QStringLiteral("no problems found");
+        return QStringLiteral("No problems found");
     }
     return count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count);
 }

@@ -24,7 +24,7 @@ struct Problem {
 // The bytes a checker is given: the document's, each lone CR made an LF. Both checkers take a
 // lone CR for a line end, as the editor does, but libxml2 does not count it as a new line. The
 // length stays, so every byte keeps its offset.
-QByteArray checkerInput(QByteArrayView bytes);
+QByteArray checkerInput(QByteArray bytes);
 
 // The offset in `line` (its bytes, without the line end) of the 1-based `column` as a checker
 // counts: one per character (a UTF-8 sequence, or a byte that is not part of one), a tab moving
@@ -38,5 +38,5 @@ qsizetype columnOffset(QByteArrayView line, qint64 column, int tabWidth, bool fi
 // same place is listed once.
 QList<Problem> orderProblems(QList<Problem> problems, qint64 lineCount);
 
-// "no problems found", "1 problem", "3 problems".
+// "No problems found", "1 problem", "3 problems".
 QString problemCount(qsizetype count);

@@ -235,7 +235,7 @@ void TestValidation::ordered()
 
 void TestValidation::count()
 {
-    QCOMPARE(problemCount(0), QStringLiteral("no problems found"));
+    QCOMPARE(problemCount(0), QStringLiteral("No problems found"));
     QCOMPARE(problemCount(1), QStringLiteral("1 problem"));
     QCOMPARE(problemCount(8662), QStringLiteral("8662 problems"));
 }

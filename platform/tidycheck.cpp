@@ -1,0 +1,82 @@
+#include "platform/checkers.h"
+
+#include <limits>
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+namespace
+{
+// The document's bytes as Tidy reads them, byte by byte; the end comes early once the check is
+// cancelled (looked at every 64 KiB).
+struct ByteSource {
+    const QByteArray *bytes;
+    qsizetype at = 0;
+    const std::atomic_bool *cancelled;
+};
+
+int TIDY_CALL getByte(void *data)
+{
+    auto *source = static_cast<ByteSource *>(data);
+    if ((source->at & 0xFFFF) == 0 && source->cancelled->load(std::memory_order_relaxed)) {
+        source->at = source->bytes->size();
+    }
+    if (source->at >= source->bytes->size()) {
+        return static_cast<int>(EndOfStream);
+    }
+    return static_cast<unsigned char>(source->bytes->at(source->at++));
+}
+
+void TIDY_CALL ungetByte(void *data, byte)
+{
+    auto *source = static_cast<ByteSource *>(data);
+    if (source->at > 0) {
+        --source->at;
+    }
+}
+
+Bool TIDY_CALL atEnd(void *data)
+{
+    const auto *source = static_cast<ByteSource *>(data);
+    return source->at >= source->bytes->size() ? yes : no;
+}
+
+// Keeps Tidy's warnings and errors (what its -errors option shows) and leaves out its notes on
+// markup usage, configuration and summaries. Returns no: Tidy prints nothing itself. (Whether a
+// message is muted is not asked: this version of Tidy decides that only after this call, and no
+// message is muted here anyway.)
+Bool TIDY_CALL onMessage(TidyMessage message)
+{
+    const TidyReportLevel level = tidyGetMessageLevel(message);
+    const bool warning = level == TidyWarning || level == TidyAccess;
+    const bool error = level == TidyError || level == TidyBadDocument || level == TidyFatal;
+    if (warning || error) {
+        auto *problems = static_cast<QList<Problem> *>(tidyGetAppData(tidyGetMessageDoc(message)));
+        problems->append({ tidyGetMessageLine(message), tidyGetMessageColumn(message),
+            error ? Severity::Error : Severity::Warning, QString::fromUtf8(tidyGetMessage(message)) });
+    }
+    return no;
+}
+} // namespace
+
+QList<Problem> checkWithTidy(const QByteArray &bytes, const std::atomic_bool &cancelled)
+{
+    QList<Problem> problems;
+    TidyDoc doc = tidyCreate();
+    TidyBuffer sink;
+    tidyBufInit(&sink);
+    tidySetErrorBuffer(doc, &sink);
+    tidySetAppData(doc, &problems);
+    tidySetMessageCallback(doc, onMessage);
+    tidyOptSetValue(doc, TidyInCharEncoding, "utf8");
+    tidyOptSetInt(doc, TidyShowErrors, std::numeric_limits<int>::max());
+    tidyOptSetInt(doc, TidyTabSize, kTidyTabWidth);
+    tidyOptSetBool(doc, TidyShowWarnings, yes);
+    tidyOptSetBool(doc, TidyQuiet, yes);
+    ByteSource source { &bytes, 0, &cancelled };
+    TidyInputSource input;
+    tidyInitSource(&input, &source, getByte, ungetByte, atEnd);
+    tidyParseSource(doc, &input);
+    tidyRelease(doc);
+    tidyBufFree(&sink);
+    return problems;
+}

@@ -1,0 +1,370 @@
+// Validate (F7) as a user meets it: small documents opened from files byte for byte, checked by
+// the key, the results panel read back, problems clicked; then the runner's cancelling.
+#include "app/unit1.h"
+#include "app/validationpanel.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/validator.h"
+#include "tests/mainwindowfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+using S = QsciScintillaBase;
+
+namespace
+{
+constexpr int kCheckTimeoutMs = 60000;
+
+const QByteArray kStrictHead = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+                               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+                               "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
+                               "<head>\n"
+                               "<title>t</title>\n"
+                               "</head>\n"
+                               "<body>\n";
+const QByteArray kEnd = "</body>\n</html>\n";
+const QByteArray kHtml5Head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                              "<title>t</title>\n</head>\n<body>\n";
+
+// Lines 7 to 11 of a strict page: an unescaped & on line 9, an unclosed <b> on line 10.
+QByteArray ampersandAndUnclosed()
+{
+    return kStrictHead + "<p>a &amp; b</p>\n<div>\n<p>fish & chips</p>\n<p><b>x</p>\n</div>\n" + kEnd;
+}
+
+QByteArray withBreaks(QByteArray text, const char *lineEnd)
+{
+    return text.replace("\n", lineEnd);
+}
+} // namespace
+
+class TestValidation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void fixture_data();
+    void fixture();
+    void templates_data();
+    void templates();
+    void phpIsNotCheckedAsHtml();
+    void problemMovesCaret();
+    void outOfDateAfterEdit();
+    void escapeClosesPanel();
+    void onlyPlainF7();
+    void cancelledCheckStopsEarly_data();
+    void cancelledCheckStopsEarly();
+    void newRunReplacesOld();
+
+private:
+    DocumentEditor *open(const QByteArray &bytes, const QString &name = QStringLiteral("page.html"));
+    ValidationPanel *panel() const;
+    bool validate();
+    QList<int> problemLines() const;
+    QString firstMessage() const;
+
+    MainWindowFixture m_app;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestValidation::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_app.start());
+}
+
+void TestValidation::cleanup()
+{
+    QCOMPARE(m_app.stop(), QStringList());
+    m_dir.reset();
+}
+
+// Opens the bytes as a file, so the editor holds them exactly (CR LF, NUL and all).
+DocumentEditor *TestValidation::open(const QByteArray &bytes, const QString &name)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        return nullptr;
+    }
+    file.close();
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    DocumentEditor *editor = m_app.editor();
+    return editor && editor->bytes() == bytes ? editor : nullptr;
+}
+
+ValidationPanel *TestValidation::panel() const
+{
+    return m_app.window()->findChild<ValidationPanel *>();
+}
+
+// Presses F7 in the active editor and waits for the results.
+bool TestValidation::validate()
+{
+    QTest::keyClick(m_app.editor(), Qt::Key_F7);
+    if (!panel()->isVisible()) {
+        return false;
+    }
+    return QTest::qWaitFor([this] { return !panel()->isChecking(); }, kCheckTimeoutMs);
+}
+
+QList<int> TestValidation::problemLines() const
+{
+    QList<int> lines;
+    for (int i = 0; i < panel()->Problems->topLevelItemCount(); ++i) {
+        lines << panel()->Problems->topLevelItem(i)->text(0).toInt();
+    }
+    return lines;
+}
+
+QString TestValidation::firstMessage() const
+{
+    const QTreeWidgetItem *first = panel()->Problems->topLevelItem(0);
+    return first ? first->text(3) : QString();
+}
+
+// A document, how the panel says it was checked, the lines its list starts with (all of them when
+// `whole`), and a word of the first message.
+void TestValidation::fixture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QString>("firstWord");
+    const QString strict = QStringLiteral("XHTML 1.0 Strict, validated against its DTD by libxml2.");
+    const QString html5 = QStringLiteral("HTML5, checked by HTML Tidy.");
+    QTest::newRow("valid XHTML 1.0 Strict") << kStrictHead + "<p>a &amp; b</p>\n" + kEnd
+                                            << strict + " No problems found." << QList<int>() << true << QString();
+    QTest::newRow("unescaped & and unclosed element, on their lines")
+        << ampersandAndUnclosed() << strict << QList<int> { 9, 10 } << false << "EntityRef";
+    QTest::newRow("CR LF lines count as the editor's")
+        << withBreaks(ampersandAndUnclosed(), "\r\n") << strict << QList<int> { 9, 10 } << false << "EntityRef";
+    QTest::newRow("lone CR lines count as the editor's")
+        << withBreaks(ampersandAndUnclosed(), "\r") << strict << QList<int> { 9, 10 } << false << "EntityRef";
+    QTest::newRow("element the DTD does not allow there")
+        << kStrictHead + "<p>a</p>\n<p><div>b</div></p>\n" + kEnd << strict + " 1 problem." << QList<int> { 8 } << true
+        << "div";
+    QTest::newRow("problem past line 70,000")
+        << kStrictHead + QByteArray("<p>line</p>\n").repeated(70000) + "<p><div>b</div></p>\n" + kEnd
+        << strict + " 1 problem." << QList<int> { 70007 } << true << "div";
+    QTest::newRow("HTML5 image without alt")
+        << kHtml5Head + "<img src=\"a.png\">\n" + kEnd << html5 + " 1 problem." << QList<int> { 8 } << true << "alt";
+    QTest::newRow("empty document") << QByteArray() << "No document type declared: checked as HTML5 by HTML Tidy."
+                                    << QList<int> { 1 } << true << "title";
+    QTest::newRow("HTML5 with NUL and invalid UTF-8") << kHtml5Head + QByteArray("<p>a\0b \xFF\xFE c</p>\n", 16) + kEnd
+                                                      << html5 << QList<int> { 8, 8 } << true << "UTF-8";
+    QTest::newRow("XHTML with NUL and invalid UTF-8")
+        << kStrictHead + QByteArray("<p>a\0b</p>\n<p>\xFF\xFE</p>\n", 20) + kEnd << strict << QList<int> { 7 } << false
+        << "0x0";
+}
+
+void TestValidation::fixture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, heading);
+    QFETCH(QList<int>, lines);
+    QFETCH(bool, whole);
+    QFETCH(QString, firstWord);
+    QVERIFY(open(bytes));
+    QVERIFY(validate());
+    QVERIFY2(panel()->Heading->text().contains(heading), qPrintable(panel()->Heading->text()));
+    const QList<int> found = problemLines();
+    QCOMPARE(whole ? found : found.mid(0, lines.size()), lines);
+    QVERIFY2(firstMessage().contains(firstWord), qPrintable(firstMessage()));
+}
+
+// Each template as the New menu makes it: the XHTML ones report their meta line (it is not
+// closed), the HTML 4.01 ones go by Tidy's rules, HTML5 has nothing to report.
+void TestValidation::templates_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<int>("firstLine");
+    QTest::addColumn<QString>("firstWord");
+    QTest::newRow("HTML5") << "MenuItemHtml5"
+                           << "HTML5, checked by HTML Tidy. No problems found." << 0 << QString();
+    QTest::newRow("Default") << "MenuItem30"
+                             << "XHTML 1.0 Transitional, validated against its DTD" << 5 << "meta";
+    QTest::newRow("XHTML 1.0 Strict") << "MenuItem35"
+                                      << "XHTML 1.0 Strict, validated against its DTD" << 5 << "meta";
+    QTest::newRow("XHTML 1.1") << "MenuItem37"
+                               << "XHTML 1.1, validated against its DTD" << 5 << "meta";
+    QTest::newRow("XHTML Mobile: well-formedness only")
+        << "MenuItem36"
+        << "XHTML Mobile 1.0: its DTD is not available offline, so libxml2 checks well-formedness only." << 5 << "meta";
+    QTest::newRow("HTML 4.01 Strict") << "MenuItem33"
+                                      << "HTML 4.01, checked by HTML Tidy's own rules" << 3 << "title";
+    QTest::newRow("HTML 4.01 Transitional")
+        << "MenuItem32"
+        << "HTML 4.01 Transitional, checked by HTML Tidy's own rules" << 3 << "title";
+}
+
+void TestValidation::templates()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, heading);
+    QFETCH(int, firstLine);
+    QFETCH(QString, firstWord);
+    m_app.window()->findChild<QAction *>(item)->trigger();
+    QVERIFY(validate());
+    QVERIFY2(panel()->Heading->text().contains(heading), qPrintable(panel()->Heading->text()));
+    if (firstLine == 0) {
+        QCOMPARE(problemLines(), QList<int>());
+    } else {
+        QVERIFY(!problemLines().isEmpty());
+        QCOMPARE(problemLines().constFirst(), firstLine);
+        QVERIFY2(firstMessage().contains(firstWord), qPrintable(firstMessage()));
+    }
+}
+
+void TestValidation::phpIsNotCheckedAsHtml()
+{
+    QVERIFY(open("<?php echo $a; ?>\n<p>a & <b>\n", QStringLiteral("page.php")));
+    QTest::keyClick(m_app.editor(), Qt::Key_F7);
+    QVERIFY(panel()->isVisible());
+    QVERIFY(!panel()->isChecking());
+    QCOMPARE(panel()->Heading->text(),
+        QStringLiteral("page.php: A document with the PHP colouring is not checked as HTML."));
+    QCOMPARE(problemLines(), QList<int>());
+}
+
+// A click on a problem, or Enter on it, puts the caret on its line and column (Tidy counts a tab
+// up to the next multiple of 8) and the focus back in the document.
+void TestValidation::problemMovesCaret()
+{
+    DocumentEditor *editor = open(kHtml5Head + "<p>a\tb\t<zz>c</zz></p>\n<img src=\"a.png\">\n" + kEnd);
+    QVERIFY(editor);
+    QVERIFY(validate());
+    QTreeWidget *list = panel()->Problems;
+    QTreeWidgetItem *unknown = nullptr;
+    QTreeWidgetItem *noAlt = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list->topLevelItem(i);
+        if (!unknown && item->text(3).contains(QLatin1String("<zz>")) && item->text(1) == QLatin1String("17")) {
+            unknown = item;
+        }
+        if (item->text(3).contains(QLatin1String("alt"))) {
+            noAlt = item;
+        }
+    }
+    QVERIFY(unknown && noAlt);
+    const long line8 = editor->SendScintilla(S::SCI_POSITIONFROMLINE, 7UL);
+    const long line9 = editor->SendScintilla(S::SCI_POSITIONFROMLINE, 8UL);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(unknown).center());
+    QCOMPARE(editor->SendScintilla(S::SCI_GETCURRENTPOS), line8 + 7);
+    QTRY_VERIFY(editor->hasFocus());
+
+    list->setFocus();
+    list->setCurrentItem(unknown);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentItem(), list->itemBelow(unknown));
+    while (list->currentItem() != noAlt) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(editor->SendScintilla(S::SCI_GETCURRENTPOS), line9);
+    QTRY_VERIFY(editor->hasFocus());
+}
+
+void TestValidation::outOfDateAfterEdit()
+{
+    DocumentEditor *editor = open(ampersandAndUnclosed());
+    QVERIFY(editor);
+    QVERIFY(validate());
+    const QString checked = panel()->Heading->text();
+    QVERIFY(!checked.contains(QLatin1String("Out of date")));
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_X);
+    QVERIFY(panel()->Heading->text().startsWith(QLatin1String("Out of date")));
+    QVERIFY(panel()->Heading->text().endsWith(checked));
+    QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
+    QVERIFY(validate());
+    QCOMPARE(panel()->Heading->text(), checked);
+}
+
+void TestValidation::escapeClosesPanel()
+{
+    DocumentEditor *editor = open(ampersandAndUnclosed());
+    QVERIFY(editor);
+    QVERIFY(validate());
+    QVERIFY(panel()->Problems->hasFocus());
+    QTest::keyClick(panel()->Problems, Qt::Key_Escape);
+    QVERIFY(!panel()->isVisible());
+    QTRY_VERIFY(editor->hasFocus());
+    QCOMPARE(editor->bytes(), ampersandAndUnclosed());
+}
+
+// F7 alone is Validate; with Ctrl or Shift it is not, and it never reaches the text.
+void TestValidation::onlyPlainF7()
+{
+    DocumentEditor *editor = open(ampersandAndUnclosed());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_F7, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);
+    QVERIFY(!panel()->isVisible());
+    QVERIFY(validate());
+    QCOMPARE(editor->bytes(), ampersandAndUnclosed());
+}
+
+// A check cancelled before it starts reads none of the document: the problem on its last line is
+// not reported. Not cancelled, it is.
+void TestValidation::cancelledCheckStopsEarly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<int>("lastLine");
+    const QByteArray html5 = kHtml5Head + QByteArray("<p>x</p>\n").repeated(200000) + "<img src=\"a.png\">\n" + kEnd;
+    const QByteArray strict = kStrictHead + QByteArray("<p>x</p>\n").repeated(200000) + "<p>&</p>\n" + kEnd;
+    QTest::newRow("Tidy, cancelled") << html5 << true << 200008;
+    QTest::newRow("Tidy, not cancelled") << html5 << false << 200008;
+    QTest::newRow("libxml2, cancelled") << strict << true << 200007;
+    QTest::newRow("libxml2, not cancelled") << strict << false << 200007;
+}
+
+void TestValidation::cancelledCheckStopsEarly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, cancelled);
+    QFETCH(int, lastLine);
+    const std::atomic_bool flag(cancelled);
+    const ValidationReport report = validateDocument(bytes, planValidation(bytes, QStringLiteral("html")), flag);
+    const bool lastLineReported = std::any_of(
+        report.problems.cbegin(), report.problems.cend(), [lastLine](const Problem &p) { return p.line == lastLine; });
+    QCOMPARE(lastLineReported, !cancelled);
+}
+
+// A second run started while the first is under way replaces it: only the second's report comes.
+void TestValidation::newRunReplacesOld()
+{
+    ValidationRunner runner;
+    QSignalSpy reports(&runner, &ValidationRunner::finished);
+    const QByteArray large = kHtml5Head + QByteArray("<p>x</p>\n").repeated(500000) + kEnd;
+    const QByteArray small = kHtml5Head + "<img src=\"a.png\">\n" + kEnd;
+    runner.start(large, planValidation(large, QStringLiteral("html")));
+    runner.start(small, planValidation(small, QStringLiteral("html")));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, kCheckTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(runner.findChildren<QThread *>().isEmpty(), kCheckTimeoutMs);
+    QCOMPARE(reports.size(), 1);
+    const auto report = reports.constFirst().constFirst().value<ValidationReport>();
+    QCOMPARE(report.problems.size(), 1);
+    QCOMPARE(report.problems.constFirst().line, 8);
+}
+
+QTEST_MAIN(TestValidation)
+#include "tst_validation.moc"
