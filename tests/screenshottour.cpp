@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
+#include "app/validationpanel.h"
 #include "core/snippets.h"
 #include "platform/documenttabs.h"
 
@@ -23,11 +24,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSet>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -37,6 +41,12 @@ namespace
 {
 constexpr int kPollMs = 20;
 constexpr int kGiveUpPolls = 250;
+// An XHTML page with an unescaped &, an unclosed element and an element its DTD does not have.
+const QByteArray kValidationSample
+    = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n<title>Validation sample</title>\n</head>\n<body>\n"
+      "<p>Fish & chips</p>\n<p><b>Unclosed bold</p>\n<center>Old markup</center>\n</body>\n</html>\n";
 
 // Walks a list of steps; each step waits until its window is ready before the next one runs.
 class Tour : public QObject
@@ -103,6 +113,12 @@ private:
         }
         addWindowStep(QStringLiteral("ToolButton1"));
         addWindowStep(QStringLiteral("ToolButton14"));
+        m_steps.append([this] { openNewMenu(); });
+        m_steps.append([this] {
+            NewDocument(kValidationSample, QString(), QStringLiteral("html"));
+            m_window->findChild<QAction *>(QStringLiteral("ValidateAction"))->trigger();
+            shootWhenChecked();
+        });
         m_steps.append([this] { changeSampleOnDisk(); });
         m_steps.append([] { QCoreApplication::exit(0); });
     }
@@ -130,6 +146,39 @@ private:
         });
     }
 
+    // The New menu open on its HTML group, HTML5 highlighted: a picture of the screen where the
+    // main window is, since the menus are windows of their own.
+    void openNewMenu()
+    {
+        auto *newButton = m_window->findChild<QToolButton *>(QStringLiteral("ToolButton7"));
+        auto *html = m_window->findChild<QMenu *>(QStringLiteral("MenuItem28"));
+        m_window->PopupMenu1->popup(newButton->mapToGlobal(QPoint(0, newButton->height())));
+        m_window->PopupMenu1->setActiveAction(html->menuAction());
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_window->PopupMenu1, &right);
+        html->setActiveAction(m_window->findChild<QAction *>(QStringLiteral("MenuItemHtml5")));
+        shootScreenWhenOpen(html, QStringLiteral("main-new-menu"));
+    }
+
+    void shootScreenWhenOpen(QMenu *menu, const QString &name, int polls = 0)
+    {
+        if (!menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed()) {
+            if (polls > kGiveUpPolls) {
+                fail(name + QStringLiteral(" never appeared"));
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [=] { shootScreenWhenOpen(menu, name, polls + 1); });
+            return;
+        }
+        QTimer::singleShot(2 * kPollMs, this, [=] {
+            const QPoint corner = m_window->mapToGlobal(QPoint(0, 0));
+            save(m_window->screen()->grabWindow(0, corner.x(), corner.y(), m_window->width(), m_window->height()),
+                m_window, name);
+            m_window->PopupMenu1->hide();
+            next();
+        });
+    }
+
     // Types into a field key by key, as the keyboard does.
     static void type(QLineEdit *field, const QString &text)
     {
@@ -137,6 +186,21 @@ private:
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(field, &press);
         }
+    }
+
+    // The results panel once the check of the active document is done.
+    void shootWhenChecked(int polls = 0)
+    {
+        auto *panel = m_window->findChild<ValidationPanel *>();
+        if (!panel || panel->isChecking()) {
+            if (!panel || polls > kGiveUpPolls) {
+                fail(QStringLiteral("the validation results never came"));
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [=] { shootWhenChecked(polls + 1); });
+            return;
+        }
+        shootWhenIdle(m_window, QStringLiteral("main-validation"));
     }
 
     // Presses a button of the main window and takes a picture of the window it opens.
@@ -222,9 +286,10 @@ private:
         });
     }
 
-    void save(QWidget *w, const QString &name)
+    void save(QWidget *w, const QString &name) { save(w->grab(), w, name); }
+
+    void save(const QPixmap &picture, QWidget *w, const QString &name)
     {
-        const QPixmap picture = w->grab();
         const QString file = name + QStringLiteral(".png");
         if (!picture.save(QDir(m_folder).filePath(file), "PNG")) {
             fail(QStringLiteral("cannot write ") + file);
