@@ -8,6 +8,7 @@
 // against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
 // startup, startup-bare, save FILE; "startups" runs the start-up comparison alone.
 #include "app/unit1.h"
+#include "bench/keyrepaint.h"
 #include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
@@ -28,14 +29,12 @@
 #include <unistd.h>
 
 using S = QsciScintillaBase;
+using Bench::ms;
+using Bench::openInWindow;
+using Bench::pressKey;
 
 namespace
 {
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
 int openRaw(const QString &file)
 {
     QsciScintilla editor;
@@ -67,32 +66,6 @@ int openOurs(const QString &file)
     return 0;
 }
 
-DocumentEditor *openInWindow(TForm1 &window, const QString &file)
-{
-    window.resize(1600, 1000);
-    window.show();
-    if (file != QLatin1String("-")) {
-        NewDocument(QByteArray(), file, QStringLiteral("html"));
-    } else {
-        NewDocument(QByteArray("<p>lorem ipsum dolor sit amet</p>\n").repeated(30), QString(), QStringLiteral("html"));
-    }
-    DocumentEditor *editor = DocumentTabs::activeEditor();
-    QCoreApplication::processEvents();
-    editor->SendScintilla(S::SCI_GOTOLINE, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETLINECOUNT) / 2));
-    editor->viewport()->repaint();
-    return editor;
-}
-
-// A key as the window system delivers it: press and release.
-void pressKey(QWidget *target, Qt::Key key = Qt::Key_Z)
-{
-    const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QStringLiteral("z");
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-}
-
 int typing(const QString &file, int keys)
 {
     TForm1 window({ QStringLiteral("bench") });
@@ -118,11 +91,7 @@ int latency(const QString &file, int keys)
     const double firstMs = ms(first);
     QList<double> times;
     for (int i = 0; i < keys; ++i) {
-        QElapsedTimer t;
-        t.start();
-        pressKey(editor);
-        editor->viewport()->repaint();
-        times << ms(t);
+        times << Bench::keyToRepaint(editor);
     }
     std::sort(times.begin(), times.end());
     std::printf("latency first_ms=%.1f median_ms=%.2f p90_ms=%.2f max_ms=%.2f\n", firstMs, times.at(keys / 2),
