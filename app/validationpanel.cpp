@@ -35,6 +35,9 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     Heading = new QLabel(this);
     Heading->setObjectName(QStringLiteral("Heading"));
     Heading->setTextFormat(Qt::PlainText);
+    // A long heading (a long file name, the out-of-date note) is cut at the panel's edge rather than
+    // widening the window; its tool tip holds the whole text.
+    Heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     CloseButton = new QToolButton(this);
     CloseButton->setObjectName(QStringLiteral("CloseButton"));
     CloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void problemMovesCaret();
     void outOfDateAfterEdit();
     void escapeClosesPanel();
+    void longHeadingKeepsWindowWidth();
     void onlyPlainF7();
     void cancelledCheckStopsEarly_data();
     void cancelledCheckStopsEarly();
@@ -308,6 +309,16 @@ void TestValidation::escapeClosesPanel()
     QVERIFY(!panel()->isVisible());
     QTRY_VERIFY(editor->hasFocus());
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
+}
+
+// A heading longer than the window is cut, not made room for.
+void TestValidation::longHeadingKeepsWindowWidth()
+{
+    const int before = m_app.window()->minimumSizeHint().width();
+    QVERIFY(open(ampersandAndUnclosed(), QString(200, u'n') + QStringLiteral(".html")));
+    QVERIFY(validate());
+    QVERIFY(panel()->Heading->fontMetrics().horizontalAdvance(panel()->Heading->text()) > m_app.window()->width());
+    QCOMPARE(m_app.window()->minimumSizeHint().width(), before);
 }
 
 // F7 alone is Validate; with Ctrl or Shift it is not, and it never reaches the text.
