@@ -11,7 +11,8 @@
 // The two checking libraries behind Validate, each called on one document at a time from any
 // thread. They stop early, with what they found so far, once `cancelled` is set.
 
-// Readies both libraries; call once on the user-interface thread before the first check.
+// Readies both libraries; call on the user-interface thread before the first check (calling it
+// again does no harm).
 void prepareCheckers();
 
 // HTML Tidy: its warnings and errors about the document, as HTML5 or by its own rules for the
