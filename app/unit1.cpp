@@ -154,12 +154,11 @@ void TForm1::buildNewMenu(QToolButton *newButton)
     add(html, "MenuItem30", QStringLiteral("Default"),
         [] { NewDocument(templateText(QStringLiteral("XHTML 1.0 Transitional")), QString(), QStringLiteral("html")); });
     html->addSeparator()->setObjectName(QStringLiteral("MenuItem31"));
-    const char *names[]
-        = { "MenuItem32", "MenuItem33", "MenuItem34", "MenuItem35", "MenuItem36", "MenuItem37", "MenuItemHtml5" };
+    // The templates' items are MenuItem32 to MenuItem37 for the six, then MenuItem38 for HTML5.
     for (int i = 0; i < documentTemplates().size(); ++i) {
         const QString name = documentTemplates().at(i).name;
         QAction *action = html->addAction(name);
-        action->setObjectName(QLatin1String(names[i]));
+        action->setObjectName(QStringLiteral("MenuItem%1").arg(32 + i));
         connect(action, &QAction::triggered, this,
             [name] { runCommand([name] { NewDocument(templateText(name), QString(), QStringLiteral("html")); }); });
     }

@@ -42,6 +42,7 @@ QList<Command> buildTable()
         { QStringLiteral("ToolButton20"), {}, QStringLiteral("Preview in Default Application"), {}, {} },
         { QStringLiteral("ToolButton1"), {}, QStringLiteral("Replace") + kEllipsis, QStringLiteral("Ctrl+R"), {} },
         { QStringLiteral("ToolButton14"), {}, QStringLiteral("About"), {}, {} },
+        { QStringLiteral("ValidateAction"), {}, QStringLiteral("Validate"), QStringLiteral("F7"), {} },
         { QStringLiteral("MenuItem29"), New, QStringLiteral("Empty File"), QStringLiteral("Ctrl+N"),
             QStringLiteral("ToolButton7") },
         { QStringLiteral("MenuItem30"), NewHtml, QStringLiteral("Default"), {}, {} },

@@ -156,7 +156,7 @@ private:
         m_window->PopupMenu1->setActiveAction(html->menuAction());
         QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(m_window->PopupMenu1, &right);
-        html->setActiveAction(m_window->findChild<QAction *>(QStringLiteral("MenuItemHtml5")));
+        html->setActiveAction(m_window->findChild<QAction *>(QStringLiteral("MenuItem38")));
         shootScreenWhenOpen(html, QStringLiteral("main-new-menu"));
     }
 

@@ -221,7 +221,7 @@ void TestDocuments::newMenu()
         { "MenuItem35", templateText(QStringLiteral("XHTML 1.0 Strict")), "html" },
         { "MenuItem36", templateText(QStringLiteral("XHTML 1.0 Mobile")), "html" },
         { "MenuItem37", templateText(QStringLiteral("XHTML 1.1")), "html" },
-        { "MenuItemHtml5", templateText(QStringLiteral("HTML5")), "html" },
+        { "MenuItem38", templateText(QStringLiteral("HTML5")), "html" },
         { "MenuItem8", {}, "css" },
         { "MenuItem9", {}, "php" },
     };
@@ -236,7 +236,7 @@ void TestDocuments::newMenu()
         QVERIFY(!editor()->isModified());
         QCOMPARE(editor()->SendScintilla(S::SCI_GETCURRENTPOS), 0L);
         if (!item.text.isEmpty()) {
-            const int lines = item.name == QByteArray("MenuItemHtml5") ? 11 : 9;
+            const int lines = item.name == QByteArray("MenuItem38") ? 11 : 9;
             QCOMPARE(editor()->statusLines(), lines);
             QCOMPARE(panel(1), QStringLiteral("Chars: %1   Lines: %2").arg(item.text.size()).arg(lines));
         }

@@ -326,9 +326,9 @@ void TestPalette::everyControlHasItsRow()
             QCOMPARE(rows.value(link->objectName(), nullptr)->caption, link->text());
         }
     }
-    // 13 toolbar buttons, the Close button, 10 New menu items, 41 snippet buttons, the colour
+    // 13 toolbar buttons, the Close button, 11 New menu items, 41 snippet buttons, the colour
     // button and two links.
-    QCOMPARE(controls.size(), 13 + 1 + 10 + 41 + 1 + 2);
+    QCOMPARE(controls.size(), 13 + 1 + 11 + 41 + 1 + 2);
     for (const QString &control : std::as_const(controls)) {
         QVERIFY2(rows.contains(control), qPrintable(control + u" has no row in the command table"_s));
     }

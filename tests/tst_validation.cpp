@@ -196,7 +196,7 @@ void TestValidation::templates_data()
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("firstLine");
     QTest::addColumn<QString>("firstWord");
-    QTest::newRow("HTML5") << "MenuItemHtml5"
+    QTest::newRow("HTML5") << "MenuItem38"
                            << "HTML5, checked by HTML Tidy. No problems found." << 0 << QString();
     QTest::newRow("Default") << "MenuItem30"
                              << "XHTML 1.0 Transitional, validated against its DTD" << 5 << "meta";
