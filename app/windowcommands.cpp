@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 
+#include <QAction>
 #include <QDropEvent>
 #include <QLayout>
 #include <QShortcut>
@@ -28,20 +29,37 @@ void TForm1::buildBars(QWidget *panel)
 }
 
 // Each key is a shortcut of the window with exactly the modifiers given. The editor claims no key
-// its keystroke table leaves free, so these work wherever the focus is in the window.
+// its keystroke table leaves free, so these work wherever the focus is in the window. The bars'
+// commands are named actions, which the command palette lists and runs.
 void TForm1::buildWindowKeys()
 {
+    struct Named {
+        const char *name;
+        QKeySequence key;
+        std::function<void()> run;
+    };
+    const Named commands[] = {
+        { "actionFind", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFindBar(false); } },
+        { "actionFindReplace", QKeySequence(Qt::CTRL | Qt::Key_H), [this] { openFindBar(true); } },
+        { "actionFindNext", QKeySequence(Qt::Key_F3), [this] { findAgain(false); } },
+        { "actionFindPrevious", QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(true); } },
+        { "actionGoToLine", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToLine(); } },
+    };
+    for (const Named &command : commands) {
+        auto *action = new QAction(this);
+        action->setObjectName(QLatin1String(command.name));
+        action->setShortcut(command.key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [run = command.run] { runCommand(run); });
+        addAction(action);
+    }
+
     const auto stepTabs = [this](int step) {
         return [this, step] {
             PageControl1->setCurrentIndex(stepTab(PageControl1->currentIndex(), PageControl1->count(), step));
         };
     };
     const std::pair<QKeySequence, std::function<void()>> keys[] = {
-        { QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openFindBar(false); } },
-        { QKeySequence(Qt::CTRL | Qt::Key_H), [this] { openFindBar(true); } },
-        { QKeySequence(Qt::Key_F3), [this] { findAgain(false); } },
-        { QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { findAgain(true); } },
-        { QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToLine(); } },
         { QKeySequence(Qt::CTRL | Qt::Key_W), [] { CloseDocument(-1, false); } },
         { QKeySequence(Qt::CTRL | Qt::Key_Tab), stepTabs(1) },
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), stepTabs(-1) },

@@ -49,7 +49,7 @@ insert-hidden-field.png|Insert Hidden Field|346|198
 insert-fieldset.png|Insert Fieldset|346|198
 replace-text.png|Replace Text|351|190
 about-vellumark.png|About Vellumark|339|271
-main-new-menu.png|$main_title|-|-
+main-new-menu.png|$sample - Vellumark 1.0.13|-|-
 main-validation.png|Untitled-2 - Vellumark 1.0.13|-|-
 file-changed-on-disk.png|Vellumark|*|*"
 

@@ -102,7 +102,15 @@ DocumentEditor *TestValidation::open(const QByteArray &bytes, const QString &nam
         return nullptr;
     }
     file.close();
+    // A file with NUL bytes is asked about before it opens; the user opens it.
+    const bool asked = bytes.contains('\0');
+    if (asked) {
+        m_app.prompts().choices << QStringLiteral("Open");
+    }
     NewDocument(QByteArray(), path, QStringLiteral("html"));
+    if (asked && !m_app.prompts().choices.isEmpty()) {
+        return nullptr;
+    }
     DocumentEditor *editor = m_app.editor();
     return editor && editor->bytes() == bytes ? editor : nullptr;
 }
