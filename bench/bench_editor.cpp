@@ -8,6 +8,7 @@
 // against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
 // startup, startup-bare, save FILE; "startups" runs the start-up comparison alone.
 #include "app/unit1.h"
+#include "bench/childrun.h"
 #include "bench/keyrepaint.h"
 #include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 using S = QsciScintillaBase;
+using Bench::child;
 using Bench::ms;
 using Bench::openInWindow;
 using Bench::pressKey;
@@ -155,20 +157,6 @@ int save(const QString &file)
     return 0;
 }
 
-// Runs one mode in a fresh process and returns its output line (or the wall time for start-up).
-QString child(const QStringList &args, double *wallMs = nullptr)
-{
-    QProcess p;
-    QElapsedTimer t;
-    t.start();
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    if (wallMs) {
-        *wallMs = ms(t);
-    }
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
 double field(const QString &line, const QString &name)
 {
     const auto m = QRegularExpression(name + QStringLiteral("=([0-9.]+)")).match(line);
@@ -257,6 +245,7 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("all")) {
         return all(arg);
     }
-    std::fprintf(stderr, "usage: bench_editor all CORPUSDIR | open-raw|open|typing|latency|save FILE | startup|startup-bare|startups\n");
+    std::fprintf(stderr,
+        "usage: bench_editor all CORPUSDIR | open-raw|open|typing|latency|save FILE | startup|startup-bare|startups\n");
     return 2;
 }

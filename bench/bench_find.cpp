@@ -14,6 +14,7 @@
 // Single modes: next FILE, count FILE TEXT [regex], latency FILE.
 #include "app/findbar.h"
 #include "app/unit1.h"
+#include "bench/childrun.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/matchcounter.h"
@@ -34,6 +35,8 @@
 #include <ctime>
 
 using S = QsciScintillaBase;
+
+using Bench::child;
 
 namespace
 {
@@ -209,14 +212,6 @@ int latency(const QString &file, int keys)
         plain.median, plain.p90, plain.cpuMedian, withBar.median, withBar.p90, withBar.cpuMedian,
         qPrintable(window.FindBar1->countLabel->text()));
     return 0;
-}
-
-QString child(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 int all(const QString &dir)

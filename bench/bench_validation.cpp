@@ -8,6 +8,7 @@
 // runs, beside the same with no check running. Single modes: results FILE, latency FILE [KEYS].
 #include "app/unit1.h"
 #include "app/validationpanel.h"
+#include "bench/childrun.h"
 #include "bench/keyrepaint.h"
 #include "platform/validator.h"
 
@@ -22,6 +23,8 @@
 #include <functional>
 
 using Bench::ms;
+
+using Bench::child;
 
 namespace
 {
@@ -110,14 +113,6 @@ int latency(const QString &file, int keys)
     printTimes("no_check_after", after);
     std::printf("checks=%d\n", runs);
     return 0;
-}
-
-QString child(const QStringList &args)
-{
-    QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), args);
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
 int all(const QString &dir)
