@@ -1,0 +1,239 @@
+#include "app/unit1.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/prompts.h"
+#include "tests/testfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+
+#include <memory>
+
+using S = QsciScintillaBase;
+
+namespace
+{
+// Markup that leaves the HTML colouring as it found it: tags, attributes, an entity, a comment,
+// embedded PHP and a style attribute. Repeated, it makes a line of any length.
+const QByteArray kUnit = "<div class=\"row\"><a href=\"p.html\">link</a> text &amp; more<!-- note -->"
+                         "<?php echo $v['k']; ?><span style=\"color:red\">x</span></div>";
+
+long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long l = 0)
+{
+    return editor->SendScintilla(msg, w, l);
+}
+
+// The style byte of every character, as the editor has them now.
+QByteArray styles(QsciScintillaBase *editor)
+{
+    const long n = sci(editor, S::SCI_GETLENGTH);
+    QByteArray out(n, '\0');
+    for (long i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(sci(editor, S::SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+    }
+    return out;
+}
+
+qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return i;
+        }
+    }
+    return a.size() == b.size() ? -1 : n;
+}
+
+// The font the editor component makes of a style's settings.
+QFont styleFont(QsciScintillaBase *editor, int style)
+{
+    char face[128] = {};
+    editor->SendScintilla(S::SCI_STYLEGETFONT, static_cast<unsigned long>(style), face);
+    QFont font;
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setFamily(QString::fromUtf8(face));
+    font.setPointSizeF(sci(editor, S::SCI_STYLEGETSIZEFRACTIONAL, static_cast<unsigned long>(style)) / 100.0);
+    font.setItalic(sci(editor, S::SCI_STYLEGETITALIC, static_cast<unsigned long>(style)) != 0);
+    // The component keeps a Qt weight as its negative.
+    font.setWeight(
+        static_cast<QFont::Weight>(std::abs(sci(editor, S::SCI_STYLEGETWEIGHT, static_cast<unsigned long>(style)))));
+    return font;
+}
+}
+
+// Lines of a megabyte and more (minified pages): colouring, editing and saving, and the x position
+// of every character, which the editor component measures faster for ASCII in a fixed-pitch font.
+class TestLongLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void megabyteLine();
+    void caretPositions_data();
+    void caretPositions();
+
+private:
+    void settled();
+    void checkColouring(const QByteArray &expected);
+
+    std::unique_ptr<ScriptedPrompts> m_prompts;
+    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestLongLine::init()
+{
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestLongLine::cleanup()
+{
+    m_window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(m_prompts->unexpected.isEmpty(), qPrintable(m_prompts->unexpected.join(QLatin1Char(','))));
+    QVERIFY2(m_prompts->errors.isEmpty(), qPrintable(m_prompts->errors.join(QLatin1Char(','))));
+    m_prompts.reset();
+    m_dir.reset();
+}
+
+// Lets the editor repaint, which colours what it shows.
+void TestLongLine::settled()
+{
+    DocumentEditor *editor = m_window->PageControl1->activeEditor();
+    editor->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+// The editor's colours equal those of the same text coloured from scratch in a fresh editor.
+void TestLongLine::checkColouring(const QByteArray &expected)
+{
+    DocumentEditor *editor = m_window->PageControl1->activeEditor();
+    sci(editor, S::SCI_COLOURISE, 0, -1);
+    DocumentEditor fresh;
+    fresh.setSyntax(QStringLiteral("html"));
+    fresh.loadBytes(expected);
+    sci(&fresh, S::SCI_COLOURISE, 0, -1);
+    const QByteArray want = styles(&fresh);
+    QVERIFY(want.count(char(0)) < want.size() / 4); // the text is coloured at all
+    QCOMPARE(firstDifference(styles(editor), want), -1);
+}
+
+void TestLongLine::megabyteLine()
+{
+    const int units = (1 << 20) / kUnit.size() + 1;
+    QByteArray expected = kUnit.repeated(units);
+    const QString path = m_dir->filePath(QStringLiteral("min.html"));
+    writeAll(path, expected);
+    m_window = std::make_unique<TForm1>(QStringList { QStringLiteral("vellumark"), path });
+    m_window->resize(1000, 600);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    DocumentEditor *editor = m_window->PageControl1->activeEditor();
+    QCOMPARE(editor->length(), expected.size());
+    QCOMPARE(editor->statusLines(), 1);
+    settled();
+
+    // The colours of the first, middle and last unit are those of the unit alone.
+    const QByteArray line = styles(editor);
+    DocumentEditor alone;
+    alone.setSyntax(QStringLiteral("html"));
+    alone.loadBytes(kUnit);
+    sci(&alone, S::SCI_COLOURISE, 0, -1);
+    const QByteArray unitStyles = styles(&alone);
+    for (const int unit : { 0, units / 2, units - 1 }) {
+        QCOMPARE(line.mid(unit * kUnit.size(), kUnit.size()), unitStyles);
+    }
+
+    // Typing at the start, in the middle (in the text between two tags) and at the end.
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("<p>"));
+    expected.prepend("<p>");
+    QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), 3);
+    settled();
+
+    const qsizetype middle = 3 + units / 2 * kUnit.size() + kUnit.indexOf(" text");
+    sci(editor, S::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    QTest::keyClicks(editor, QStringLiteral("new <b>bold</b>"));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    expected.replace(middle, 1, "new <b>bold</b");
+    QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), middle + 14);
+    settled();
+
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("<!-- end"));
+    expected.append("<!-- end");
+    QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), expected.size());
+    settled();
+
+    QCOMPARE(firstDifference(editor->bytes(), expected), -1);
+    checkColouring(expected);
+
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!editor->isModified());
+    QCOMPARE(firstDifference(readAll(path), expected + '\n'), -1);
+}
+
+void TestLongLine::caretPositions_data()
+{
+    QTest::addColumn<bool>("fixedPitch");
+    QTest::addColumn<QString>("text");
+    const QString ascii = QStringLiteral("<p class=\"a\">Plain ASCII, every printable: ~!@#$%^&*()_+{}|:?</p>");
+    const QString mixed = QStringLiteral("<p>caf\u00e9 na\u00efve \u65e5\u672c\u8a9e A\u0301 \U0001F600 x</p>");
+    const QString bidi = QStringLiteral("<p>abc \u05e9\u05dc\u05d5\u05dd 123 def</p>");
+    QTest::newRow("ASCII, fixed pitch") << true << ascii;
+    // Measured in pieces of about a hundred characters, whose ends add up.
+    QTest::newRow("long ASCII, fixed pitch") << true << ascii.repeated(40);
+    QTest::newRow("non-ASCII, fixed pitch") << true << mixed;
+    QTest::newRow("right-to-left, fixed pitch") << true << bidi;
+    QTest::newRow("ASCII, proportional") << false << ascii;
+    QTest::newRow("non-ASCII, proportional") << false << mixed;
+}
+
+// Every character of a line of one colour sits where a QTextLayout of that line, in the same font,
+// puts it: multiplying by a cell gives the same for ASCII in a fixed-pitch font, and anything else
+// is measured by QTextLayout itself. (The editor tells positions in whole pixels; the long line
+// shows a fraction lost on the way.)
+void TestLongLine::caretPositions()
+{
+    QFETCH(bool, fixedPitch);
+    QFETCH(QString, text);
+    DocumentEditor editor;
+    editor.setSyntax(QString());
+    if (!fixedPitch) {
+        editor.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+    }
+    editor.resize(1200, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray bytes = text.toUtf8();
+    editor.loadBytes(bytes);
+    QCOMPARE(QFontInfo(styleFont(&editor, 0)).fixedPitch(), fixedPitch);
+
+    QTextLayout layout(text, styleFont(&editor, 0), editor.viewport());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const long x0 = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, 0);
+    qsizetype pos = 0;
+    int boundaries = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text.at(i).isLowSurrogate()) {
+            continue;
+        }
+        pos = QStringView(text).left(i).toUtf8().size();
+        const int expected = static_cast<int>(static_cast<float>(line.cursorToX(i)) + static_cast<float>(x0));
+        QCOMPARE(sci(&editor, S::SCI_POINTXFROMPOSITION, 0, pos), expected);
+        ++boundaries;
+    }
+    QCOMPARE(pos, bytes.size());
+    QVERIFY(boundaries > 20);
+}
+
+QTEST_MAIN(TestLongLine)
+#include "tst_longline.moc"
