@@ -89,8 +89,10 @@ DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
     : m_editor(editor)
 {
     m_editor->flushPending();
-    // Changes made while muted are not followed: forget the line to trim rather than trim a wrong one.
+    // Changes made while muted are not followed: forget the line to trim rather than trim a wrong one,
+    // and the columns counted.
     m_editor->m_trimLine = -1;
+    m_editor->m_columnMarks.clear();
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
@@ -132,6 +134,7 @@ void DocumentEditor::onModified(int position, int type, const char *, int length
     if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) {
         return;
     }
+    dropColumnMarksFrom(position);
     m_pendingLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     m_pendingLineCount = SendScintilla(SCI_GETLINECOUNT);
     if (type & SC_MOD_BEFOREINSERT) {
@@ -396,12 +399,6 @@ int DocumentEditor::caretRow() const
 {
     const long pos = SendScintilla(SCI_GETCURRENTPOS);
     return static_cast<int>(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos))) + 1;
-}
-
-int DocumentEditor::caretColumn() const
-{
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    return static_cast<int>(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))) + 1;
 }
 
 qint64 DocumentEditor::statusLines() const

@@ -129,6 +129,8 @@ private:
     void moveCaretTo(qint64 pos, int mode);
     void goToMatchingBracket();
     qint64 countBreaks(const char *p, qint64 n) const;
+    qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
+    void dropColumnMarksFrom(qint64 position) const;
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
@@ -148,6 +150,11 @@ private:
     mutable long m_trimLine = -1;
     mutable long m_pendingLine = -1;
     mutable long m_pendingLineCount = 0;
+    // Screen columns counted on the caret's line (position, column; ascending, at character
+    // starts), so that the caret's column on a line of megabytes is counted from the nearest mark
+    // before it rather than from the line's start. An edit drops the marks from its place on.
+    mutable QList<QPair<qint64, qint64>> m_columnMarks;
+    mutable long m_columnLine = -1;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;

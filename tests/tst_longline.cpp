@@ -75,6 +75,7 @@ private Q_SLOTS:
     void megabyteLine();
     void caretPositions_data();
     void caretPositions();
+    void caretColumn();
 
 private:
     void settled();
@@ -233,6 +234,53 @@ void TestLongLine::caretPositions()
     }
     QCOMPARE(pos, bytes.size());
     QVERIFY(boundaries > 20);
+}
+
+// The status bar's column on a line of hundreds of kilobytes (counted from marks along the line)
+// is the one the editor component counts from the line's start, with tabs, characters of several
+// bytes and invalid bytes on the way, after caret moves and edits before and after the caret.
+void TestLongLine::caretColumn()
+{
+    DocumentEditor editor;
+    editor.resize(800, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray text
+        = "first line\n" + QByteArray("a\tcaf\xc3\xa9 \xf0\x9f\x98\x80\xff<p>\t\tx").repeated(20000) + "\nlast";
+    editor.loadBytes(text);
+    const long lineStart = sci(&editor, S::SCI_POSITIONFROMLINE, 1);
+    const long lineEnd = sci(&editor, S::SCI_GETLINEENDPOSITION, 1);
+    auto componentColumn = [&] {
+        const long caret = sci(&editor, S::SCI_GETCURRENTPOS);
+        return static_cast<int>(sci(&editor, S::SCI_GETCOLUMN, static_cast<unsigned long>(caret))) + 1;
+    };
+    auto goTo = [&](long pos) {
+        sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(sci(&editor, S::SCI_POSITIONBEFORE, pos + 1)));
+    };
+    QTest::keyClick(&editor, Qt::Key_Down);
+    QTest::keyClick(&editor, Qt::Key_End);
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), lineEnd);
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    QTest::keyClicks(&editor, QStringLiteral("z\tq"));
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    for (const long pos : { lineStart + 70000, lineStart + 300000, lineStart + 150000, lineStart + 5 }) {
+        goTo(pos);
+        QCOMPARE(editor.caretColumn(), componentColumn());
+    }
+    goTo(lineStart + 200000);
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    // An edit before the marks already counted (a tab for a character), then the far end again.
+    goTo(lineStart + 100000);
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    QTest::keyClick(&editor, Qt::Key_End);
+    QCOMPARE(editor.caretColumn(), componentColumn());
+    QTest::keyClick(&editor, Qt::Key_Home);
+    QCOMPARE(editor.caretColumn(), 1);
 }
 
 QTEST_MAIN(TestLongLine)

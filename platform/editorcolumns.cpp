@@ -1,0 +1,64 @@
+// The caret's screen column, counted fast on lines of megabytes.
+#include "platform/documenteditor.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// Nearer than this to its line's start, a column is counted from the start; beyond, from the
+// nearest mark, and marks are left this far apart on the way.
+constexpr qint64 kColumnMarkSpacing = 1 << 16;
+}
+
+int DocumentEditor::caretColumn() const
+{
+    const qint64 pos = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const qint64 lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    if (pos - lineStart < kColumnMarkSpacing) {
+        return static_cast<int>(SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(pos))) + 1;
+    }
+    if (line != m_columnLine || m_columnMarks.isEmpty() || m_columnMarks.first().first != lineStart) {
+        m_columnMarks = { { lineStart, 0 } };
+        m_columnLine = line;
+    }
+    auto after = std::upper_bound(m_columnMarks.cbegin(), m_columnMarks.cend(), pos,
+        [](qint64 p, const QPair<qint64, qint64> &mark) { return p < mark.first; });
+    auto [from, column] = *(after - 1);
+    qsizetype index = after - m_columnMarks.cbegin();
+    while (pos - from >= kColumnMarkSpacing) {
+        const qint64 next = SendScintilla(SCI_POSITIONBEFORE, static_cast<unsigned long>(from + kColumnMarkSpacing));
+        column = columnsBetween(from, column, next);
+        from = next;
+        m_columnMarks.insert(index++, { from, column });
+    }
+    return static_cast<int>(columnsBetween(from, column, pos)) + 1;
+}
+
+// The screen column at `to`, counted on from `column` at `from` (both on one line) as the editor
+// component counts it: one for each character, and a tab moves on to the next tab stop.
+qint64 DocumentEditor::columnsBetween(qint64 from, qint64 column, qint64 to) const
+{
+    const qint64 tabWidth = std::max(1L, SendScintilla(SCI_GETTABWIDTH));
+    const char *text = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(from), static_cast<long>(to - from)));
+    for (qint64 at = from; at < to;) {
+        const void *tab = std::memchr(text + (at - from), '\t', static_cast<size_t>(to - at));
+        const qint64 end = tab ? from + (static_cast<const char *>(tab) - text) : to;
+        column += SendScintilla(SCI_COUNTCHARACTERS, static_cast<unsigned long>(at), static_cast<long>(end));
+        if (!tab) {
+            break;
+        }
+        column = (column / tabWidth + 1) * tabWidth;
+        at = end + 1;
+    }
+    return column;
+}
+
+void DocumentEditor::dropColumnMarksFrom(qint64 position) const
+{
+    while (!m_columnMarks.isEmpty() && m_columnMarks.last().first >= position) {
+        m_columnMarks.removeLast();
+    }
+}
