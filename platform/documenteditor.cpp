@@ -73,6 +73,10 @@ void DocumentEditor::configure()
     SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(WordMarkIndicator), static_cast<long>(INDIC_ROUNDBOX));
     SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(WordMarkIndicator), QColor(0x40, 0x80, 0xC0));
 
+    // Short runs of text measured are kept for the next layout; the component keeps 1024 of them,
+    // which a line of megabytes runs through at once.
+    SendScintilla(SCI_SETPOSITIONCACHE, 1UL << 16);
+
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
