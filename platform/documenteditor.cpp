@@ -38,9 +38,14 @@ DocumentEditor::DocumentEditor(QWidget *parent)
 {
     installEditorAccessibility();
     configure();
+    m_busyTimer.setSingleShot(true);
+    connect(&m_busyTimer, &QTimer::timeout, this, &DocumentEditor::endBusy);
 }
 
-DocumentEditor::~DocumentEditor() = default;
+DocumentEditor::~DocumentEditor()
+{
+    endBusy();
+}
 
 void DocumentEditor::configure()
 {
@@ -178,6 +183,7 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
     m_editPending = false;
     m_userEdited = false;
     refitGutter();
+    busyOnLongLine();
 }
 
 bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)> &progress)
@@ -223,6 +229,7 @@ bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)
     m_userEdited = false;
     takeFile(file, crlf.found());
     refitGutter();
+    busyOnLongLine();
     return true;
 }
 

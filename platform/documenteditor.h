@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 
 class QsciLexer;
 class SourceFile;
@@ -109,7 +110,9 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
@@ -131,6 +134,8 @@ private:
     qint64 countBreaks(const char *p, qint64 n) const;
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
+    void busyOnLongLine();
+    void endBusy();
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
@@ -155,6 +160,9 @@ private:
     // before it rather than from the line's start. An edit drops the marks from its place on.
     mutable QList<QPair<qint64, qint64>> m_columnMarks;
     mutable long m_columnLine = -1;
+    // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
+    bool m_busy = false;
+    QTimer m_busyTimer;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;

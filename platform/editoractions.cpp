@@ -15,6 +15,7 @@ enum MoveMode { Move, Extend, Column };
 
 void DocumentEditor::keyPressEvent(QKeyEvent *e)
 {
+    busyOnLongLine();
     const int action = actionForKey(e->key(), e->modifiers());
     if (action >= 0) {
         runKeyAction(action);
@@ -32,6 +33,12 @@ void DocumentEditor::keyPressEvent(QKeyEvent *e)
     settle();
 }
 
+void DocumentEditor::mousePressEvent(QMouseEvent *e)
+{
+    busyOnLongLine();
+    QsciScintilla::mousePressEvent(e);
+}
+
 void DocumentEditor::mouseReleaseEvent(QMouseEvent *e)
 {
     QsciScintilla::mouseReleaseEvent(e);
@@ -40,6 +47,7 @@ void DocumentEditor::mouseReleaseEvent(QMouseEvent *e)
 
 void DocumentEditor::inputMethodEvent(QInputMethodEvent *e)
 {
+    busyOnLongLine();
     QsciScintilla::inputMethodEvent(e);
     settle();
 }

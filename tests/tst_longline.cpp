@@ -76,6 +76,8 @@ private Q_SLOTS:
     void caretPositions_data();
     void caretPositions();
     void caretColumn();
+    void busyCursor_data();
+    void busyCursor();
 
 private:
     void settled();
@@ -281,6 +283,50 @@ void TestLongLine::caretColumn()
     QCOMPARE(editor.caretColumn(), componentColumn());
     QTest::keyClick(&editor, Qt::Key_Home);
     QCOMPARE(editor.caretColumn(), 1);
+}
+
+void TestLongLine::busyCursor_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("busy");
+    const QByteArray longLine = QByteArray("<p>x</p>").repeated(1 << 18); // 2 MB
+    const QByteArray shortLines = QByteArray("<p>x</p>\n").repeated(200);
+    QTest::newRow("caret on a line of 2 MB") << longLine << true;
+    QTest::newRow("short lines") << shortLines << false;
+    QTest::newRow("a long line on screen") << "first\n" + longLine + "\nlast" << true;
+    QTest::newRow("a long line far below") << shortLines + longLine << false;
+}
+
+// A key on a line of megabytes shows a busy cursor until the editor has painted, and only there.
+void TestLongLine::busyCursor()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, busy);
+    DocumentEditor editor;
+    editor.resize(800, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(text);
+    editor.viewport()->repaint();
+    QVERIFY(!QApplication::overrideCursor());
+
+    struct PaintWatch : QObject {
+        int shape = -1;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
+            }
+            return false;
+        }
+    } watch;
+    editor.viewport()->installEventFilter(&watch);
+    QTest::keyClick(&editor, Qt::Key_A);
+    QCOMPARE(QApplication::overrideCursor() != nullptr, busy);
+    editor.viewport()->repaint();
+    QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(editor.bytesRange(0, 1), QByteArray("a"));
 }
 
 QTEST_MAIN(TestLongLine)

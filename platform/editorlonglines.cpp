@@ -1,5 +1,8 @@
-// The caret's screen column, counted fast on lines of megabytes.
+// The editor on lines of megabytes (minified pages): the caret's column counted from marks along
+// the line, and a busy cursor while such a line is laid out.
 #include "platform/documenteditor.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +12,49 @@ namespace
 // Nearer than this to its line's start, a column is counted from the start; beyond, from the
 // nearest mark, and marks are left this far apart on the way.
 constexpr qint64 kColumnMarkSpacing = 1 << 16;
+// A line this long takes the editor component a noticeable time to lay out (colour and measure).
+constexpr qint64 kLongLine = 1 << 20;
+// When no paint follows, the busy cursor goes after this long.
+constexpr int kBusyAtMostMs = 500;
+}
+
+// Shows a busy cursor until the next paint when the caret's line or a line on screen is long: what
+// follows (a key, a click, the first paint of a text) may lay it out again.
+void DocumentEditor::busyOnLongLine()
+{
+    if (m_busy) {
+        return;
+    }
+    auto isLong
+        = [this](long line) { return SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) >= kLongLine; };
+    bool found
+        = isLong(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS))));
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    for (long i = 0; i < shown && !found; ++i) {
+        found = isLong(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + i)));
+    }
+    if (!found) {
+        return;
+    }
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_busyTimer.start(kBusyAtMostMs);
+}
+
+void DocumentEditor::endBusy()
+{
+    m_busyTimer.stop();
+    if (m_busy) {
+        m_busy = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void DocumentEditor::paintEvent(QPaintEvent *e)
+{
+    QsciScintilla::paintEvent(e);
+    endBusy();
 }
 
 int DocumentEditor::caretColumn() const
