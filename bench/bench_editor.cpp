@@ -4,9 +4,10 @@
 //
 // prints, each measured in a process of its own: opening the 100 MB file against the bare
 // component's best raw load, peak memory, the keystroke's own work in the middle of 100 MB against
-// a 1 KB document, key-to-repaint latency, start-up against a bare editor window, and saving
-// against copying the file. Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE,
-// startup, startup-bare, save FILE; "startups" runs the start-up comparison alone.
+// a 1 KB document, key-to-repaint latency (the first key after opening and the median key, each the
+// median of 5 runs), start-up against a bare editor window, and saving against copying the file.
+// Single modes: open-raw FILE, open FILE, typing FILE|-, latency FILE, startup, startup-bare,
+// save FILE; "startups" runs the start-up comparison alone.
 #include "app/unit1.h"
 #include "bench/childrun.h"
 #include "bench/keyrepaint.h"
@@ -206,8 +207,18 @@ int all(const QString &dir)
                 "<= 1.5)\n",
         field(t100, QStringLiteral("ms")), field(t1k, QStringLiteral("ms")),
         field(t100, QStringLiteral("ms")) / field(t1k, QStringLiteral("ms")));
-    std::printf("key to repaint, middle of 100 MB: %s (goal: median <= 16 ms)\n",
-        qPrintable(child({ QStringLiteral("latency"), big })));
+    QList<double> firstKeys, medians;
+    for (int i = 0; i < 5; ++i) {
+        const QString l = child({ QStringLiteral("latency"), big });
+        std::printf("  %s\n", qPrintable(l));
+        firstKeys << field(l, QStringLiteral("first_ms"));
+        medians << field(l, QStringLiteral("median_ms"));
+    }
+    std::sort(firstKeys.begin(), firstKeys.end());
+    std::sort(medians.begin(), medians.end());
+    std::printf("key to repaint, middle of 100 MB, median of 5 runs: first key after opening %.1f ms, then %.2f ms "
+                "(goal: both <= 16 ms)\n",
+        firstKeys.at(2), medians.at(2));
 
     startups();
     std::printf("saving 100 MB: %s (goal: ratio <= 2)\n", qPrintable(child({ QStringLiteral("save"), big })));
