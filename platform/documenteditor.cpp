@@ -81,6 +81,9 @@ void DocumentEditor::configure()
     // Short runs of text measured are kept for the next layout; the component keeps 1024 of them,
     // which a line of megabytes runs through at once.
     SendScintilla(SCI_SETPOSITIONCACHE, 1UL << 16);
+    // Every line on screen keeps its layout, not only the caret's: a line of megabytes in view is
+    // not laid out again for each key typed on another line.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
