@@ -105,6 +105,7 @@ DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
     // and the columns counted.
     m_editor->m_trimLine = -1;
     m_editor->m_columnMarks.clear();
+    m_editor->m_gapAt = -1;
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, 0UL);
 }
 
@@ -147,6 +148,7 @@ void DocumentEditor::onModified(int position, int type, const char *, int length
         return;
     }
     dropColumnMarksFrom(position);
+    m_gapAt = position;
     m_pendingLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     m_pendingLineCount = SendScintilla(SCI_GETLINECOUNT);
     if (type & SC_MOD_BEFOREINSERT) {
@@ -186,6 +188,7 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
     m_editPending = false;
     m_userEdited = false;
     refitGutter();
+    m_gapAt = length();
     busyOnLongLine();
 }
 
@@ -232,6 +235,7 @@ bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)
     m_userEdited = false;
     takeFile(file, crlf.found());
     refitGutter();
+    m_gapAt = length();
     busyOnLongLine();
     return true;
 }
@@ -268,6 +272,7 @@ void DocumentEditor::saveFile(const QString &path)
         : -1;
     const qint64 n = length();
     const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    m_gapAt = n;
     const FileStamp stamp = writeDocumentFile(path, [&](const ByteSink &sink) {
         writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink, kFilePieceSize, trimAt);
     });
@@ -471,6 +476,9 @@ void DocumentEditor::onUpdateUi(int updated)
 {
     if (!m_markWord.isEmpty() && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL))) {
         refreshWordMarks();
+    }
+    if (updated & SC_UPDATE_SELECTION) {
+        queueGapToCaret();
     }
     // Edits and caret moves that came from elsewhere than a key or a click (drag and drop, a
     // tool) are reported here, outside the paint that raised this notification.

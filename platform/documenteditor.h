@@ -136,6 +136,8 @@ private:
     void dropColumnMarksFrom(qint64 position) const;
     void busyOnLongLine();
     void endBusy();
+    void queueGapToCaret();
+    void moveGapToCaret();
     static bool isBlank(char c) { return c == ' ' || c == '\t'; }
     static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
@@ -163,6 +165,10 @@ private:
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
     QTimer m_busyTimer;
+    // Where the component's buffer gap was last put (an edit's place, the end after a load, the
+    // caret when idle; see editorgap.cpp), or -1.
+    qint64 m_gapAt = -1;
+    bool m_gapQueued = false;
     bool m_editPending = false;
     bool m_userEdited = false;
     bool m_settleQueued = false;

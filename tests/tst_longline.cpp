@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "tests/testfiles.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void caretColumn();
     void busyCursor_data();
     void busyCursor();
+    void gapAtCaret();
 
 private:
     void settled();
@@ -327,6 +329,63 @@ void TestLongLine::busyCursor()
     QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(editor.bytesRange(0, 1), QByteArray("a"));
+}
+
+// In a document of many megabytes the component's buffer gap follows the caret while the program is
+// idle, so that the first key after a far move does not move the buffers; nothing a user or the
+// program sees changes by it: text, caret, selection, undo and redo, the modified state, the change
+// event. With a selection it stays where it is.
+void TestLongLine::gapAtCaret()
+{
+    DocumentEditor editor;
+    editor.resize(800, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray original = QByteArray("<p>a line of a large page</p>\n").repeated((9 << 20) / 30);
+    editor.loadBytes(original);
+    // The gap sits at `pos` when the bytes on either side of it are apart in memory (reading one
+    // byte never moves it).
+    auto gapAt = [&](long pos) {
+        const auto *before = reinterpret_cast<const char *>(sci(&editor, S::SCI_GETRANGEPOINTER, pos - 1, 1));
+        const auto *after = reinterpret_cast<const char *>(sci(&editor, S::SCI_GETRANGEPOINTER, pos, 1));
+        return after - before > 1;
+    };
+    QTest::keyClicks(&editor, QStringLiteral("<b>"));
+    QByteArray expected = "<b>" + original;
+    QVERIFY(gapAt(3));
+    QSignalSpy edited(&editor, &DocumentEditor::edited);
+
+    const long middle = sci(&editor, S::SCI_POSITIONFROMLINE, sci(&editor, S::SCI_GETLINECOUNT) / 2) + 5;
+    sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    editor.viewport()->repaint();
+    QVERIFY(!gapAt(middle));
+    QTRY_VERIFY(gapAt(middle));
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), middle);
+    QCOMPARE(sci(&editor, S::SCI_GETANCHOR), middle);
+    QCOMPARE(firstDifference(editor.bytes(), expected), -1);
+    QVERIFY(editor.isModified());
+    QCOMPARE(edited.count(), 0);
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::NoModifier);
+    expected.insert(middle, 'z');
+    QCOMPARE(firstDifference(editor.bytes(), expected), -1);
+    QCOMPARE(edited.count(), 1);
+    sci(&editor, S::SCI_UNDO);
+    sci(&editor, S::SCI_UNDO);
+    QCOMPARE(firstDifference(editor.bytes(), original), -1);
+    QVERIFY(!editor.isModified());
+    QVERIFY(!sci(&editor, S::SCI_CANUNDO));
+    sci(&editor, S::SCI_REDO);
+    QCOMPARE(firstDifference(editor.bytes(), "<b>" + original), -1);
+
+    // A selection far away: left as it is, and the gap with it.
+    const long start = sci(&editor, S::SCI_POSITIONFROMLINE, 1000);
+    sci(&editor, S::SCI_SETSEL, static_cast<unsigned long>(start), start + 7);
+    editor.viewport()->repaint();
+    QTest::qWait(50);
+    QVERIFY(!gapAt(start) && !gapAt(start + 7));
+    QCOMPARE(sci(&editor, S::SCI_GETANCHOR), start);
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), start + 7);
 }
 
 QTEST_MAIN(TestLongLine)

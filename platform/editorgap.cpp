@@ -1,0 +1,61 @@
+// The editor on documents of many megabytes: the component keeps the text, and a style byte for
+// each character, in buffers with one gap, which every edit first moves to its place. The first
+// key typed after a far caret move (or after opening) would move tens of megabytes there; the
+// gap is moved to the caret while the program is idle instead.
+#include "platform/documenteditor.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace
+{
+// Below this, moving the gap costs well under a millisecond.
+constexpr qint64 kLargeDocument = 8 << 20;
+// The gap is moved again once the caret is this far from it.
+constexpr qint64 kGapSlack = 1 << 16;
+// Any edit lays out the whole of its line again: on a long line that costs more than it saves.
+constexpr long kShortLine = 1 << 16;
+}
+
+void DocumentEditor::queueGapToCaret()
+{
+    if (m_gapQueued || length() < kLargeDocument) {
+        return;
+    }
+    m_gapQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gapQueued = false;
+        moveGapToCaret();
+    });
+}
+
+// Moves the gap by an edit that changes nothing: a character put in at the caret and taken out
+// again, unrecorded for undo and unannounced, so the text, the caret, the undo history and the
+// modified state stay as they were. Only where that holds: one empty selection, no virtual space,
+// a document that can be edited.
+void DocumentEditor::moveGapToCaret()
+{
+    const qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (length() < kLargeDocument || (m_gapAt >= 0 && std::abs(caret - m_gapAt) < kGapSlack)) {
+        return;
+    }
+    if (SendScintilla(SCI_GETREADONLY) || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY)
+        || SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0
+        || SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL) > 0) {
+        return;
+    }
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    if (SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) > kShortLine) {
+        return;
+    }
+    flushPending();
+    const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(caret), "x");
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(caret), 1L);
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+    m_gapAt = caret;
+}
