@@ -38,7 +38,17 @@ if [ ! -f "$component_dir/src/PlatQt.cpp" ]; then
   echo "Fetching the source of $component"
   download=$(mktemp -d)
   trap 'rm -rf "$download"' EXIT
-  (cd "$download" && apt-get source -qq "$component" >/dev/null)
+  # The patches are made for this revision; should the mirror have moved on to a newer Debian
+  # revision of the same upstream release, that one is taken (and the build says if a patch no
+  # longer applies).
+  if ! (cd "$download" && apt-get source -qq "$component" >/dev/null); then
+    echo "Debian's mirror does not offer $component; taking its current qscintilla2 source"
+    (cd "$download" && apt-get source -qq qscintilla2 >/dev/null)
+  fi
+  if [ ! -f "$download/qscintilla2-2.13.3+dfsg/src/PlatQt.cpp" ]; then
+    echo "The source fetched is not QScintilla 2.13.3, which third_party/qscintilla/*.patch are made for" >&2
+    exit 1
+  fi
   rm -rf "$component_dir"
   mv "$download/qscintilla2-2.13.3+dfsg" "$component_dir"
 fi
