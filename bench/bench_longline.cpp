@@ -14,6 +14,7 @@
 // Single modes: steps FILE (Vellumark's steps in this process), ready PROGRAM FILE.
 #include "app/unit1.h"
 #include "bench/longline.h"
+#include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 
@@ -41,20 +42,6 @@ double processCpuMs(qint64 pid)
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
     const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-double processPeakMb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
 }
 
 // Starts the program with the file and waits until it has gone quiet (see the header).
@@ -92,7 +79,7 @@ int ready(const QString &program, const QString &file)
         }
         QThread::msleep(20);
     }
-    const double peak = processPeakMb(p.processId());
+    const double peak = peakMb(QString::number(p.processId()));
     p.terminate();
     if (!p.waitForFinished(3000)) {
         p.kill();

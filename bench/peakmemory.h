@@ -4,10 +4,11 @@
 #include <QFile>
 #include <QString>
 
-// The most memory this process has held so far (VmHWM), in MB; -1 when it cannot tell.
-inline double peakMb()
+// The most memory a process has held so far (VmHWM), in MB; -1 when it cannot tell. `process` is
+// "self" or a process id.
+inline double peakMb(const QString &process = QStringLiteral("self"))
 {
-    QFile f(QStringLiteral("/proc/self/status"));
+    QFile f(QStringLiteral("/proc/%1/status").arg(process));
     if (!f.open(QIODevice::ReadOnly)) {
         return -1;
     }
