@@ -124,6 +124,9 @@ int startup(bool bare)
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Paint) {
+                // The parent times the start-up to this line.
+                std::fputs("painted\n", stdout);
+                std::fflush(stdout);
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
             return false;
@@ -168,21 +171,48 @@ double field(const QString &line, const QString &name)
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
+// Starts this benchmark in `mode` and returns the time until it said its window was painted;
+// `wholeMs` gets the time until the process had ended (taking the window down and leaving too).
+double paintedMs(const QString &mode, double *wholeMs)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), { mode });
+    QByteArray out;
+    double painted = -1;
+    while (painted < 0 && p.waitForReadyRead(-1)) {
+        out += p.readAllStandardOutput();
+        if (out.contains("painted\n")) {
+            painted = ms(t);
+        }
+    }
+    p.waitForFinished(-1);
+    *wholeMs = ms(t);
+    return painted;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
 // Start-up to a painted window, ours against a bare editor window, alternating, in fresh processes.
 int startups()
 {
-    QList<double> bare, mine;
+    QList<double> bare, mine, bareWhole, mineWhole;
     for (int i = 0; i < 5; ++i) {
-        double b = 0, m = 0;
-        child({ QStringLiteral("startup-bare") }, &b);
-        child({ QStringLiteral("startup") }, &m);
-        bare << b;
-        mine << m;
+        double whole = 0;
+        bare << paintedMs(QStringLiteral("startup-bare"), &whole);
+        bareWhole << whole;
+        mine << paintedMs(QStringLiteral("startup"), &whole);
+        mineWhole << whole;
     }
-    std::sort(bare.begin(), bare.end());
-    std::sort(mine.begin(), mine.end());
-    std::printf("start-up to a painted window (median of 5): ours %.0f ms, bare %.0f ms, ratio %.2f (goal <= 1.2)\n",
-        mine.at(2), bare.at(2), mine.at(2) / bare.at(2));
+    std::printf("start-up to a painted window (median of 5): ours %.0f ms, bare %.0f ms, ratio %.2f (goal <= 1.2); "
+                "whole process: ours %.0f ms, bare %.0f ms, ratio %.2f\n",
+        median(mine), median(bare), median(mine) / median(bare), median(mineWhole), median(bareWhole),
+        median(mineWhole) / median(bareWhole));
     return 0;
 }
 
