@@ -5,6 +5,7 @@
 #include "platform/clicklabel.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
+#include "platform/keycommand.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -259,11 +260,8 @@ void CommandPalette::onFocusChanged(QWidget *, QWidget *now)
 CommandPalette *installCommandPalette(QWidget *window, QWidget *over)
 {
     auto *palette = new CommandPalette(window, over);
-    auto *show = new QAction(window);
-    show->setObjectName(QStringLiteral("actionCommandPalette"));
-    show->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    show->setShortcutContext(Qt::WindowShortcut);
-    window->addAction(show);
+    QAction *show
+        = addKeyCommand(window, QStringLiteral("actionCommandPalette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     QObject::connect(show, &QAction::triggered, palette, &CommandPalette::open);
     return palette;
 }

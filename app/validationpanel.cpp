@@ -4,6 +4,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
+#include "platform/keycommand.h"
 #include "platform/validator.h"
 
 #include <QAction>
@@ -198,11 +199,8 @@ ValidationPanel *installValidation(QMainWindow *window, QWidget *panel2)
     auto *panel = new ValidationPanel(panel2);
     panel->hide();
     layout->addWidget(panel);
-    auto *validate = new QAction(ValidationPanel::tr("Validate"), window);
-    validate->setObjectName(QStringLiteral("ValidateAction"));
-    validate->setShortcut(QKeySequence(Qt::Key_F7));
-    validate->setShortcutContext(Qt::WindowShortcut);
+    QAction *validate = addKeyCommand(window, QStringLiteral("ValidateAction"), QKeySequence(Qt::Key_F7));
+    validate->setText(ValidationPanel::tr("Validate"));
     QObject::connect(validate, &QAction::triggered, panel, [panel] { runCommand([panel] { panel->Validate(); }); });
-    window->addAction(validate);
     return panel;
 }

@@ -8,6 +8,7 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/keycommand.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -46,12 +47,8 @@ void TForm1::buildWindowKeys()
         { "actionGoToLine", QKeySequence(Qt::CTRL | Qt::Key_G), [this] { openGoToLine(); } },
     };
     for (const Named &command : commands) {
-        auto *action = new QAction(this);
-        action->setObjectName(QLatin1String(command.name));
-        action->setShortcut(command.key);
-        action->setShortcutContext(Qt::WindowShortcut);
+        QAction *action = addKeyCommand(this, QLatin1String(command.name), command.key);
         connect(action, &QAction::triggered, this, [run = command.run] { runCommand(run); });
-        addAction(action);
     }
 
     const auto stepTabs = [this](int step) {
