@@ -90,6 +90,8 @@ void ValidationPanel::Validate()
     m_editor = editor;
     m_documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
     m_edited = connect(editor, &DocumentEditor::edited, this, [this] {
+        // Only the first edit changes the heading.
+        disconnect(m_edited);
         m_outOfDate = true;
         showHeading();
     });

@@ -22,7 +22,8 @@ constexpr int kBusyAtMostMs = 500;
 // follows (a key, a click, the first paint of a text) may lay it out again.
 void DocumentEditor::busyOnLongLine()
 {
-    if (m_busy) {
+    // A long line needs a document at least that long: a short one has nothing to look for.
+    if (m_busy || length() < kLongLine) {
         return;
     }
     auto isLong
