@@ -10,11 +10,6 @@ namespace
 {
 const QString kCaption = QStringLiteral("Vellumark");
 
-OsError refusal(const QString &path, const QString &reason)
-{
-    return OsError(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\": ") + reason);
-}
-
 bool agreed(const QString &text, int defaultButton)
 {
     const QStringList buttons = { QStringLiteral("Open"), QStringLiteral("Cancel") };
@@ -44,11 +39,11 @@ std::unique_ptr<SourceFile> openDocumentFile(const QString &path)
     const qint64 memory = availableMemory();
     switch (judgeSize(size, memory)) {
     case SizeVerdict::TooLarge:
-        throw refusal(path,
+        throw openError(path,
             QStringLiteral("The file is too large to edit (%1; the editor holds files of less than %2)")
                 .arg(sizeText(size), sizeText(kMaxDocumentBytes)));
     case SizeVerdict::TooLittleMemory:
-        throw refusal(path,
+        throw openError(path,
             QStringLiteral("Not enough free memory to edit it (it needs about %1, %2 is free)")
                 .arg(sizeText(memoryToEdit(size)), sizeText(memory)));
     case SizeVerdict::Ask:

@@ -2,12 +2,18 @@
 
 #include "platform/prompts.h"
 
+#include <cstring>
 #include <utility>
 
 OsError::OsError(QString message)
     : m_message(std::move(message))
     , m_utf8(m_message.toUtf8())
 {
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool runCommand(const std::function<void()> &command)

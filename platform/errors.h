@@ -27,6 +27,9 @@ private:
     QByteArray m_utf8;
 };
 
+// The operating system's reason for the error number `error` ("Permission denied").
+QString systemReason(int error);
+
 // Runs one user command: every toolbar button, menu item, key and tool-panel button goes through
 // here. A SilentAbort ends the command quietly; any other error is shown in a message box.
 // Returns true when the command ran to its end.

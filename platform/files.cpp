@@ -17,19 +17,14 @@
 #include <unistd.h>
 #include <vector>
 
-namespace
-{
-constexpr qint64 kPieceSize = 4 << 20;
-
 OsError openError(const QString &path, const QString &reason)
 {
     return OsError(QStringLiteral("Cannot open file \"") + path + QStringLiteral("\": ") + reason);
 }
 
-QString systemReason(int error)
+namespace
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+constexpr qint64 kPieceSize = 4 << 20;
 
 // Refuses anything but a regular file; a folder is told as the system tells it.
 void requireRegular(const QString &path, const struct stat &st)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Descriptor;
+class OsError;
 class QMimeData;
 
 // A document's file opened for reading. Only a regular file is opened: a named pipe, a device,
@@ -48,6 +49,9 @@ qint64 availableMemory();
 
 // What a file's type is, for messages: "a folder", "a named pipe (FIFO)", "a device", ...
 QString fileTypeName(unsigned mode);
+
+// The message of a file that cannot be opened: "Cannot open file "…": " and the reason.
+OsError openError(const QString &path, const QString &reason);
 
 // The local files a drag carries (a list of file addresses), in their order; empty when it carries
 // none.

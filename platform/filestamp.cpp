@@ -45,8 +45,7 @@ FileStamp fromStat(const struct stat &st)
 
 QString reason(const QString &path, int error)
 {
-    return QStringLiteral("Cannot look at file \"") + path + QStringLiteral("\": ")
-        + QString::fromLocal8Bit(std::strerror(error));
+    return QStringLiteral("Cannot look at file \"") + path + QStringLiteral("\": ") + systemReason(error);
 }
 
 // The digest of a whole regular file, or false when it cannot be read.

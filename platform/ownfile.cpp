@@ -18,11 +18,6 @@ QString failure(const QString &path, const QString &reason)
     return QStringLiteral("Cannot write file \"") + path + QStringLiteral("\": ") + reason;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // Why the file found at the name is not ours to write, or an empty text when it is.
 const char kLink[] = "The name is taken by a symbolic link";
 

@@ -137,8 +137,7 @@ void startProgram(const QString &program, const QStringList &arguments, QObject 
     const std::function<void(const QString &message)> &failed)
 {
     auto cannot = [&program](int error) {
-        return OsError(QStringLiteral("Cannot start \"") + program + QStringLiteral("\": ")
-            + QString::fromLocal8Bit(std::strerror(error)));
+        return OsError(QStringLiteral("Cannot start \"") + program + QStringLiteral("\": ") + systemReason(error));
     };
     // The program's error output goes to a file in memory, which nobody can stop reading: a
     // browser it starts may go on writing there long after it has ended.

@@ -37,7 +37,7 @@ public:
     {
         return OsError(QStringLiteral("Cannot save file \"") + m_path + QStringLiteral("\": ") + reason);
     }
-    OsError operator()(int error) const { return (*this)(QString::fromLocal8Bit(std::strerror(error))); }
+    OsError operator()(int error) const { return (*this)(systemReason(error)); }
 
 private:
     QString m_path;
@@ -272,9 +272,8 @@ FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink 
             = writeFullyAt(fd.get(), old, 0) && ::ftruncate(fd.get(), old.size()) == 0 && ::fsync(fd.get()) == 0;
         const int restoreError = errno;
         if (!restored) {
-            throw fail(QString::fromLocal8Bit(std::strerror(error))
-                + QStringLiteral("; the old contents could not be put back in full: ")
-                + QString::fromLocal8Bit(std::strerror(restoreError)));
+            throw fail(systemReason(error) + QStringLiteral("; the old contents could not be put back in full: ")
+                + systemReason(restoreError));
         }
         throw fail(error);
     }
