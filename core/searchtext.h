@@ -7,14 +7,6 @@
 
 #include <optional>
 
-// How the find bar matches its text.
-struct SearchOptions {
-    bool matchCase = false;
-    bool wholeWord = false;
-    bool regularExpression = false;
-    bool inSelection = false;
-};
-
 // The text the find field starts with when the bar opens: the selection when it lies on one line,
 // otherwise the word at the caret when there is no selection. Nothing (the field keeps what it
 // holds) for a selection over several lines or a caret outside any word.

@@ -194,20 +194,3 @@ std::optional<TextMatch> FoldedPattern::findLast(QByteArrayView text, qint64 fro
     }
     return std::nullopt;
 }
-
-QList<TextMatch> findFolded(QByteArrayView text, QByteArrayView pattern, bool backwards)
-{
-    const FoldedPattern folded(pattern);
-    QList<TextMatch> found;
-    if (!backwards) {
-        for (auto m = folded.findFirst(text, 0); m; m = folded.findFirst(text, m->end)) {
-            found.append(*m);
-        }
-        return found;
-    }
-    for (auto m = folded.findLast(text, 0, text.size()); m; m = folded.findLast(text.first(m->start), 0, m->start)) {
-        found.append(*m);
-    }
-    std::reverse(found.begin(), found.end());
-    return found;
-}

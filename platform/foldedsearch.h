@@ -49,8 +49,3 @@ private:
     // The bytes an occurrence can start with.
     bool m_firstBytes[256] = {};
 };
-
-// Every occurrence of `pattern` in `text`, case ignored as above, without overlaps, in text order.
-// Backwards they are taken from the end of the text, which differs only for patterns that can
-// overlap themselves ("aa" in "aaa").
-QList<TextMatch> findFolded(QByteArrayView text, QByteArrayView pattern, bool backwards);
