@@ -60,8 +60,9 @@ Replacements collect(DocumentEditor *editor, const SearchPattern &pattern, const
         forEachMatch(editor, pattern, range.from, range.to, backwards, [&](const TextMatch &m) {
             found.append(m);
             if (pattern.regularExpression) {
-                const QByteArray text = expandReplacement(replacement, matchGroups(editor, m));
-                r.breaksDelta += countBreaks(text) - countBreaks(editor->bytesRange(m.start, m.end));
+                const QList<QByteArray> groups = matchGroups(editor, m);
+                const QByteArray text = expandReplacement(replacement, groups);
+                r.breaksDelta += countBreaks(text) - countBreaks(groups.first());
                 r.texts.append(text);
             }
             return true;
@@ -123,17 +124,16 @@ qint64 replaceAll(
     }
     const qint64 growth = apply(editor, r);
     if (!bySelection) {
-        placeCaret(editor, backwards ? r.matches.first().start : r.matches.last().end + growth);
+        const qint64 pos = backwards ? r.matches.first().start : r.matches.last().end + growth;
+        editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
     } else if (scope.size() == 1) {
         // The selection keeps covering the changed text, on the side of the caret it had.
         const qint64 from = scope.first().from;
         const qint64 to = scope.first().to + growth;
         editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(caretAtStart ? to : from),
             static_cast<long>(caretAtStart ? from : to));
-        editor->SendScintilla(S::SCI_CHOOSECARETX);
-    } else {
-        editor->SendScintilla(S::SCI_CHOOSECARETX);
     }
+    editor->SendScintilla(S::SCI_CHOOSECARETX);
     editor->settle();
     return r.matches.size();
 }
