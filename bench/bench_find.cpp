@@ -15,6 +15,7 @@
 #include "app/findbar.h"
 #include "app/unit1.h"
 #include "bench/childrun.h"
+#include "bench/keyrepaint.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/matchcounter.h"
@@ -37,26 +38,11 @@
 using S = QsciScintillaBase;
 
 using Bench::child;
+using Bench::ms;
+using Bench::openInWindow;
 
 namespace
 {
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-DocumentEditor *openBig(TForm1 &window, const QString &file)
-{
-    window.resize(1600, 1000);
-    window.show();
-    NewDocument(QByteArray(), file, QStringLiteral("html"));
-    QCoreApplication::processEvents();
-    DocumentEditor *editor = DocumentTabs::activeEditor();
-    editor->SendScintilla(S::SCI_GOTOLINE, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETLINECOUNT) / 2));
-    editor->viewport()->repaint();
-    return editor;
-}
-
 void type(QWidget *target, const QString &text)
 {
     for (const QChar c : text) {
@@ -78,7 +64,7 @@ qint64 componentSearch(DocumentEditor *editor, const QByteArray &text, bool matc
 int next(const QString &file)
 {
     TForm1 window({ QStringLiteral("bench") });
-    DocumentEditor *editor = openBig(window, file);
+    DocumentEditor *editor = openInWindow(window, file);
     const QByteArray needle("Needle-Stra\xC3\x9F"
                             "e");
     const qint64 at = editor->length() * 9 / 10;
@@ -128,7 +114,7 @@ int next(const QString &file)
 int count(const QString &file, const QByteArray &text, bool regex)
 {
     TForm1 window({ QStringLiteral("bench") });
-    DocumentEditor *editor = openBig(window, file);
+    DocumentEditor *editor = openInWindow(window, file);
     MatchCounter counter;
     qint64 total = -1;
     QObject::connect(&counter, &MatchCounter::counted, [&](qint64, qint64 n) { total = n; });
@@ -198,7 +184,7 @@ Latency typeKeys(DocumentEditor *editor, int keys)
 int latency(const QString &file, int keys)
 {
     TForm1 window({ QStringLiteral("bench") });
-    DocumentEditor *editor = openBig(window, file);
+    DocumentEditor *editor = openInWindow(window, file);
     editor->setFocus();
     type(editor, QStringLiteral("z")); // the first edit far away moves the component's gap once
     const Latency plain = typeKeys(editor, keys);
