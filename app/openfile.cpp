@@ -57,7 +57,7 @@ std::unique_ptr<SourceFile> openDocumentFile(const QString &path)
     case SizeVerdict::Fine:
         break;
     }
-    const TextKind kind = sniffText(file->head(kSniffBytes));
+    const TextKind kind = file->kind();
     if (kind != TextKind::Text
         && !agreed(QStringLiteral("The file \"%1\" does not look like text: %2.\n\nSaving it from the editor can "
                                   "change its line ends and damage it. Open it anyway?")

@@ -244,7 +244,9 @@ bool DocumentEditor::reloadFile(SourceFile &file, const std::function<bool(qint6
 {
     QByteArray bytes;
     bytes.reserve(file.size());
+    CrLfScanner crlf;
     const bool complete = file.read([&](QByteArrayView piece) {
+        crlf.feed(piece);
         bytes.append(piece);
         return !progress || progress(bytes.size());
     });
@@ -252,14 +254,14 @@ bool DocumentEditor::reloadFile(SourceFile &file, const std::function<bool(qint6
         return false;
     }
     loadBytes(bytes);
-    takeFile(file, hasCrLf(bytes));
+    takeFile(file, crlf.found());
     return true;
 }
 
 void DocumentEditor::takeFile(const SourceFile &file, bool crlf)
 {
     setLineEnd(crlf ? LineEnd::CrLf : LineEnd::Lf);
-    m_binary = sniffText(file.head(kSniffBytes)) != TextKind::Text;
+    m_binary = file.kind() != TextKind::Text;
     m_diskStamp = file.stamp();
 }
 

@@ -80,16 +80,12 @@ SourceFile::SourceFile(const QString &path)
     }
     requireRegular(path, st);
     m_stamp = stampOfDescriptor(m_fd->get());
+    QByteArray head(kSniffBytes, Qt::Uninitialized);
+    head.truncate(std::max<qsizetype>(readFullyAt(m_fd->get(), head.data(), kSniffBytes, 0), 0));
+    m_kind = sniffText(head);
 }
 
 SourceFile::~SourceFile() = default;
-
-QByteArray SourceFile::head(qsizetype n) const
-{
-    QByteArray bytes(n, Qt::Uninitialized);
-    bytes.truncate(std::max<qsizetype>(readFullyAt(m_fd->get(), bytes.data(), n, 0), 0));
-    return bytes;
-}
 
 bool SourceFile::read(const std::function<bool(QByteArrayView)> &piece)
 {

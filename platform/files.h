@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/openchecks.h"
 #include "platform/filestamp.h"
 
 #include <QByteArray>
@@ -29,8 +30,8 @@ public:
     const QString &path() const { return m_path; }
     // The size when opened.
     qint64 size() const { return m_stamp.size; }
-    // Up to `n` bytes from the start of the file.
-    QByteArray head(qsizetype n) const;
+    // Whether the file looks like text, judged by its start when it was opened.
+    TextKind kind() const { return m_kind; }
     // Reads the whole file from its start in pieces, handing each to `piece`; returns false when
     // `piece` returned false (the reading stops there). Throws OsError on a read error and when
     // the file grows past what the editor can hold.
@@ -42,6 +43,7 @@ private:
     QString m_path;
     std::unique_ptr<Descriptor> m_fd;
     FileStamp m_stamp;
+    TextKind m_kind = TextKind::Text;
 };
 
 // Memory the system can still give the program, in bytes; -1 when it cannot tell.
