@@ -79,7 +79,7 @@ SourceFile::SourceFile(const QString &path)
         throw openError(path, systemReason(errno));
     }
     requireRegular(path, st);
-    m_stamp = stampOfDescriptor(m_fd->get());
+    m_stamp = stampOfStat(st);
     QByteArray head(kSniffBytes, Qt::Uninitialized);
     head.truncate(std::max<qsizetype>(readFullyAt(m_fd->get(), head.data(), kSniffBytes, 0), 0));
     m_kind = sniffText(head);

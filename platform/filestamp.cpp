@@ -26,23 +26,6 @@ qint64 nanoseconds(const struct timespec &t)
     return qint64(t.tv_sec) * 1000 * 1000 * 1000 + t.tv_nsec;
 }
 
-FileStamp fromStat(const struct stat &st)
-{
-    FileStamp stamp;
-    stamp.known = true;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = nanoseconds(st.st_mtim);
-    stamp.changed = nanoseconds(st.st_ctim);
-    struct timespec now {
-    };
-    clock_gettime(CLOCK_REALTIME, &now);
-    stamp.takenAt = nanoseconds(now);
-    return stamp;
-}
-
 QString reason(const QString &path, int error)
 {
     return QStringLiteral("Cannot look at file \"") + path + QStringLiteral("\": ") + systemReason(error);
@@ -112,6 +95,23 @@ size_t ContentDigest::result()
     return qHashMulti(kSeed, tail, m_total);
 }
 
+FileStamp stampOfStat(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.known = true;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = nanoseconds(st.st_mtim);
+    stamp.changed = nanoseconds(st.st_ctim);
+    struct timespec now {
+    };
+    clock_gettime(CLOCK_REALTIME, &now);
+    stamp.takenAt = nanoseconds(now);
+    return stamp;
+}
+
 FileStamp stampOfDescriptor(int fd)
 {
     struct stat st {
@@ -119,7 +119,7 @@ FileStamp stampOfDescriptor(int fd)
     if (::fstat(fd, &st) != 0) {
         return FileStamp();
     }
-    return fromStat(st);
+    return stampOfStat(st);
 }
 
 FileStamp stampOfPath(const QString &path)
@@ -134,7 +134,7 @@ FileStamp stampOfPath(const QString &path)
         }
         throw OsError(reason(path, errno));
     }
-    return fromStat(st);
+    return stampOfStat(st);
 }
 
 DiskChange compareWithDisk(const FileStamp &recorded, const QString &path)

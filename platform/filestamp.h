@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // What a document's file was when it was loaded or last saved: its identity on disk (device,
@@ -41,6 +42,8 @@ private:
     qint64 m_total = 0;
 };
 
+// The stamp of what `st` describes, taken now, its digest left to the caller.
+FileStamp stampOfStat(const struct stat &st);
 // The stamp of an open file, its digest left to the caller (known is false when fstat fails).
 FileStamp stampOfDescriptor(int fd);
 // The stamp of the file a path names now (links followed), without its digest; exists is false
