@@ -182,7 +182,13 @@ void DocumentEditor::loadBytes(QByteArrayView bytes)
         SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
         SendScintilla(SCI_SETSAVEPOINT);
     }
-    m_breakBytes = countBreaks(bytes.data(), bytes.size());
+    finishLoad(countBreaks(bytes.data(), bytes.size()));
+}
+
+// A text just loaded: nothing edited, nothing pending, the gutter fitted to it.
+void DocumentEditor::finishLoad(qint64 breakBytes)
+{
+    m_breakBytes = breakBytes;
     m_pendingInsertPos = -1;
     m_trimLine = -1;
     m_editPending = false;
@@ -228,15 +234,8 @@ bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)
         loadBytes(QByteArrayView());
         return false;
     }
-    m_breakBytes = breaks;
-    m_pendingInsertPos = -1;
-    m_trimLine = -1;
-    m_editPending = false;
-    m_userEdited = false;
     takeFile(file, crlf.found());
-    refitGutter();
-    m_gapAt = length();
-    busyOnLongLine();
+    finishLoad(breaks);
     return true;
 }
 

@@ -142,6 +142,8 @@ private:
     static constexpr int WordMarkIndicator = 8;
     void flushPending() const;
     void takeFile(const SourceFile &file, bool crlf);
+    void finishLoad(qint64 breakBytes);
+    bool gapFarFromCaret() const;
 
     QString m_filePath;
     FileStamp m_diskStamp;

@@ -18,9 +18,18 @@ constexpr qint64 kGapSlack = 1 << 16;
 constexpr long kShortLine = 1 << 16;
 }
 
+// Whether the gap needs moving to the caret: a large document, the caret far from the gap.
+bool DocumentEditor::gapFarFromCaret() const
+{
+    const qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
+    return length() >= kLargeDocument && (m_gapAt < 0 || std::abs(caret - m_gapAt) >= kGapSlack);
+}
+
+// The caret moved: most often by typing, which has just put the gap there, so the timer is only
+// started when the gap is far.
 void DocumentEditor::queueGapToCaret()
 {
-    if (m_gapQueued || length() < kLargeDocument) {
+    if (m_gapQueued || !gapFarFromCaret()) {
         return;
     }
     m_gapQueued = true;
@@ -36,10 +45,11 @@ void DocumentEditor::queueGapToCaret()
 // a document that can be edited.
 void DocumentEditor::moveGapToCaret()
 {
-    const qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
-    if (length() < kLargeDocument || (m_gapAt >= 0 && std::abs(caret - m_gapAt) < kGapSlack)) {
+    // The caret may have moved again since the move was queued.
+    if (!gapFarFromCaret()) {
         return;
     }
+    const qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
     if (SendScintilla(SCI_GETREADONLY) || SendScintilla(SCI_GETSELECTIONS) != 1 || !SendScintilla(SCI_GETSELECTIONEMPTY)
         || SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0
         || SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0UL) > 0) {
