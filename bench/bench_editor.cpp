@@ -33,6 +33,7 @@
 
 using S = QsciScintillaBase;
 using Bench::child;
+using Bench::field;
 using Bench::ms;
 using Bench::openInWindow;
 using Bench::pressKey;
@@ -163,12 +164,6 @@ int save(const QString &file)
     std::printf("save ms=%.0f copy_ms=%.0f ratio=%.2f copy_fsync_ms=%.0f ratio_fsync=%.2f\n", saveMs, copyMs,
         saveMs / copyMs, syncedMs, saveMs / syncedMs);
     return 0;
-}
-
-double field(const QString &line, const QString &name)
-{
-    const auto m = QRegularExpression(name + QStringLiteral("=([0-9.]+)")).match(line);
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 // Starts this benchmark in `mode` and returns the time until it said its window was painted;

@@ -13,6 +13,7 @@
 //   there; and whether a busy cursor was up while the editor painted.
 // Single modes: steps FILE (Vellumark's steps in this process), ready PROGRAM FILE.
 #include "app/unit1.h"
+#include "bench/childrun.h"
 #include "bench/longline.h"
 #include "bench/peakmemory.h"
 #include "platform/documenteditor.h"
@@ -27,6 +28,9 @@
 #include <unistd.h>
 
 using S = QsciScintillaBase;
+using Bench::child;
+using Bench::field;
+using Bench::runProgram;
 
 namespace
 {
@@ -107,20 +111,6 @@ int steps(const QString &file)
     return 0;
 }
 
-QString child(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(-1);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-double field(const QString &line, const QString &name)
-{
-    const auto m = QRegularExpression(name + QStringLiteral("=(-?[0-9.]+)")).match(line);
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
-}
-
 // Lines of the form "what cpu_ms=... wall_ms=... busy=..." by step, for printing side by side.
 QMap<QString, QStringList> byStep(const QString &output)
 {
@@ -134,7 +124,6 @@ QMap<QString, QStringList> byStep(const QString &output)
 int all(const QString &dir)
 {
     const QString file = dir + QStringLiteral("/page-10mb-min.html");
-    const QString self = QCoreApplication::applicationFilePath();
     const QString here = QCoreApplication::applicationDirPath();
     const QString ours = QDir(here).filePath(QStringLiteral("../vellumark"));
     const QString bare = QDir(here).filePath(QStringLiteral("bare_editor"));
@@ -142,8 +131,8 @@ int all(const QString &dir)
         qPrintable(QGuiApplication::platformName()));
     QList<double> oursMs, bareMs, oursMb, bareMb;
     for (int i = 0; i < 3; ++i) {
-        const QString o = child(self, { QStringLiteral("ready"), ours, file });
-        const QString b = child(self, { QStringLiteral("ready"), bare, file });
+        const QString o = child({ QStringLiteral("ready"), ours, file });
+        const QString b = child({ QStringLiteral("ready"), bare, file });
         std::printf("  ours %s | bare %s\n", qPrintable(o), qPrintable(b));
         std::fflush(stdout);
         oursMs << field(o, QStringLiteral("ms"));
@@ -158,8 +147,8 @@ int all(const QString &dir)
         "goal <= 1500 ms\n",
         oursMs.at(1), oursMb.first(), bareMs.at(1), bareMb.first());
 
-    const auto o = byStep(child(self, { QStringLiteral("steps"), file }));
-    const auto b = byStep(child(bare, { QStringLiteral("--steps"), file }));
+    const auto o = byStep(child({ QStringLiteral("steps"), file }));
+    const auto b = byStep(runProgram(bare, { QStringLiteral("--steps"), file }));
     const QList<QPair<QString, QString>> goals = { { QStringLiteral("open-in-process"), QString() },
         { QStringLiteral("caret-to-end"), QStringLiteral("<= 500 ms") },
         { QStringLiteral("key-at-end"), QStringLiteral("<= 1000 ms") },
