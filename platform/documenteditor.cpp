@@ -78,9 +78,6 @@ void DocumentEditor::configure()
     SendScintilla(SCI_INDICSETSTYLE, static_cast<unsigned long>(WordMarkIndicator), static_cast<long>(INDIC_ROUNDBOX));
     SendScintilla(SCI_INDICSETFORE, static_cast<unsigned long>(WordMarkIndicator), QColor(0x40, 0x80, 0xC0));
 
-    // Short runs of text measured are kept for the next layout; the component keeps 1024 of them,
-    // which a line of megabytes runs through at once.
-    SendScintilla(SCI_SETPOSITIONCACHE, 1UL << 16);
     // Every line on screen keeps its layout, not only the caret's: a line of megabytes in view is
     // not laid out again for each key typed on another line.
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
@@ -154,6 +151,7 @@ void DocumentEditor::onModified(int position, int type, const char *, int length
     if (type & SC_MOD_BEFOREINSERT) {
         m_pendingInsertPos = position;
         m_pendingInsertLength = length;
+        widenMeasureCache(this->length() + length);
     } else if (type & SC_MOD_BEFOREDELETE) {
         const char *range = reinterpret_cast<const char *>(
             SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(position), static_cast<long>(length)));
@@ -195,7 +193,20 @@ void DocumentEditor::finishLoad(qint64 breakBytes)
     m_userEdited = false;
     refitGutter();
     m_gapAt = length();
+    widenMeasureCache(length());
     busyOnLongLine();
+}
+
+// Short runs of text measured are kept for the next layout. The component keeps 1024 of them,
+// which a line of megabytes runs through at once; a large text gets 65536 (a megabyte of memory,
+// which every new tab would otherwise pay at its start).
+void DocumentEditor::widenMeasureCache(qint64 textLength)
+{
+    constexpr qint64 kLargeText = 1 << 16;
+    if (!m_wideMeasureCache && textLength >= kLargeText) {
+        m_wideMeasureCache = true;
+        SendScintilla(SCI_SETPOSITIONCACHE, 1UL << 16);
+    }
 }
 
 bool DocumentEditor::loadFile(SourceFile &file, const std::function<bool(qint64)> &progress)

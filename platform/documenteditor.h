@@ -143,6 +143,7 @@ private:
     void flushPending() const;
     void takeFile(const SourceFile &file, bool crlf);
     void finishLoad(qint64 breakBytes);
+    void widenMeasureCache(qint64 textLength);
     bool gapFarFromCaret() const;
 
     QString m_filePath;
@@ -167,6 +168,7 @@ private:
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
     QTimer m_busyTimer;
+    bool m_wideMeasureCache = false;
     // Where the component's buffer gap was last put (an edit's place, the end after a load, the
     // caret when idle; see editorgap.cpp), or -1.
     qint64 m_gapAt = -1;

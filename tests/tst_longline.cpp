@@ -80,6 +80,7 @@ private Q_SLOTS:
     void busyCursor_data();
     void busyCursor();
     void gapAtCaret();
+    void measureCache();
 
 private:
     void settled();
@@ -386,6 +387,27 @@ void TestLongLine::gapAtCaret()
     QVERIFY(!gapAt(start) && !gapAt(start + 7));
     QCOMPARE(sci(&editor, S::SCI_GETANCHOR), start);
     QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), start + 7);
+}
+
+// A large text gets room for many measured runs of text (a line of megabytes runs through
+// thousands at once); a new, small document keeps the component's own small number.
+void TestLongLine::measureCache()
+{
+    const QByteArray large = kUnit.repeated((1 << 16) / kUnit.size() + 1);
+    DocumentEditor loaded;
+    QCOMPARE(sci(&loaded, S::SCI_GETPOSITIONCACHE), 1024);
+    loaded.loadBytes(kUnit);
+    QCOMPARE(sci(&loaded, S::SCI_GETPOSITIONCACHE), 1024);
+    loaded.loadBytes(large);
+    QCOMPARE(sci(&loaded, S::SCI_GETPOSITIONCACHE), 1 << 16);
+
+    // Text pasted or typed into a small document.
+    DocumentEditor typed;
+    typed.loadBytes(kUnit);
+    typed.insertAtCaret(large.left(large.size() / 2));
+    QCOMPARE(sci(&typed, S::SCI_GETPOSITIONCACHE), 1024);
+    typed.insertAtCaret(large.left(large.size() / 2 + 1));
+    QCOMPARE(sci(&typed, S::SCI_GETPOSITIONCACHE), 1 << 16);
 }
 
 QTEST_MAIN(TestLongLine)
