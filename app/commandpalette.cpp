@@ -257,11 +257,15 @@ void CommandPalette::onFocusChanged(QWidget *, QWidget *now)
     }
 }
 
-CommandPalette *installCommandPalette(QWidget *window, QWidget *over)
+CommandPalette *commandPalette(QWidget *window, QWidget *over)
 {
-    auto *palette = new CommandPalette(window, over);
+    auto *palette = window->findChild<CommandPalette *>(QString(), Qt::FindDirectChildrenOnly);
+    return palette ? palette : new CommandPalette(window, over);
+}
+
+void installCommandPalette(QWidget *window, QWidget *over)
+{
     QAction *show
         = addKeyCommand(window, QStringLiteral("actionCommandPalette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    QObject::connect(show, &QAction::triggered, palette, &CommandPalette::open);
-    return palette;
+    QObject::connect(show, &QAction::triggered, window, [window, over] { commandPalette(window, over)->open(); });
 }

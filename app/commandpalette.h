@@ -50,9 +50,11 @@ private:
     QPointer<QWidget> m_returnFocus;
 };
 
-// Makes the window's command palette, shown over `over` by Ctrl+Shift+P (the window's action
-// "actionCommandPalette").
-CommandPalette *installCommandPalette(QWidget *window, QWidget *over);
+// Binds Ctrl+Shift+P (the window's action "actionCommandPalette") to the window's command palette,
+// shown over `over`.
+void installCommandPalette(QWidget *window, QWidget *over);
+// The window's command palette; it is made the first time it is asked for, not with the window.
+CommandPalette *commandPalette(QWidget *window, QWidget *over);
 
 // Presses the control of the window that runs the command with that id (a button, an action, a
 // link). Returns false when the window has no such control.

@@ -57,11 +57,16 @@ TForm1::TForm1(const QStringList &arguments)
     buildToolBar();
     buildContent();
     buildStatusBar();
-    Palette = installCommandPalette(this, PageControl1);
+    installCommandPalette(this, PageControl1);
     buildWindowKeys();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);
+}
+
+CommandPalette *TForm1::commandPalette()
+{
+    return ::commandPalette(this, PageControl1);
 }
 
 TForm1::~TForm1()

@@ -40,7 +40,6 @@ public:
     QSplitter *Splitter1 = nullptr;
     TToolPanel *ToolPanel = nullptr;
     QMenu *PopupMenu1 = nullptr;
-    CommandPalette *Palette = nullptr;
     // Below the tabs, hidden until asked for: the find bar (Ctrl+F, Ctrl+H) and, in its place, the
     // go-to-line field (Ctrl+G).
     FindBar *FindBar1 = nullptr;
@@ -48,6 +47,8 @@ public:
 
     // Opens (when closed) or starts closing (when open) a group of the tool panel.
     void PanelToggle(QWidget *Panel);
+    // The command palette (Ctrl+Shift+P), made when first asked for.
+    CommandPalette *commandPalette();
     // Opens a new replace dialog (the Replace button and Ctrl+R).
     void ToolButton1Click();
     // Events of every document editor: its text changed; its caret may have moved.

@@ -194,15 +194,27 @@ void ValidationPanel::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-ValidationPanel *installValidation(QMainWindow *window, QWidget *panel2)
+namespace
 {
+ValidationPanel *validationPanel(QWidget *panel2)
+{
+    if (auto *panel = panel2->findChild<ValidationPanel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        return panel;
+    }
     auto *layout = qobject_cast<QBoxLayout *>(panel2->layout());
     layout->setDirection(QBoxLayout::TopToBottom);
     auto *panel = new ValidationPanel(panel2);
     panel->hide();
-    layout->addWidget(panel);
+    // Right below the tab control, above the find bar and the go-to-line field.
+    layout->insertWidget(1, panel);
+    return panel;
+}
+} // namespace
+
+void installValidation(QMainWindow *window, QWidget *panel2)
+{
     QAction *validate = addKeyCommand(window, QStringLiteral("ValidateAction"), QKeySequence(Qt::Key_F7));
     validate->setText(ValidationPanel::tr("Validate"));
-    QObject::connect(validate, &QAction::triggered, panel, [panel] { runCommand([panel] { panel->Validate(); }); });
-    return panel;
+    QObject::connect(validate, &QAction::triggered, panel2,
+        [panel2] { runCommand([panel2] { validationPanel(panel2)->Validate(); }); });
 }

@@ -57,6 +57,6 @@ private:
     int m_tabWidth = 1;
 };
 
-// Puts the panel below the tab control in `panel2` (hidden until Validate) and binds Validate to
-// F7 in `window`.
-ValidationPanel *installValidation(QMainWindow *window, QWidget *panel2);
+// Binds Validate to F7 in `window`. The panel goes below the tab control in `panel2`, made at the
+// first Validate: most sessions never show it.
+void installValidation(QMainWindow *window, QWidget *panel2);

@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QTest::qWait(200);
-    CommandPalette *palette = window.Palette;
+    CommandPalette *palette = window.commandPalette();
     QWidget *list = palette->list()->viewport();
 
     QList<double> opening;

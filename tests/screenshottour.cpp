@@ -97,12 +97,12 @@ private:
             for (const QChar c : QStringLiteral("sa")) {
                 QKeyEvent key(QEvent::KeyPress, c == u' ' ? Qt::Key_Space : Qt::Key_A + (c.unicode() - 'a'),
                     Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(m_window->Palette->filter(), &key);
+                QCoreApplication::sendEvent(m_window->commandPalette()->filter(), &key);
             }
             shootWhenIdle(m_window, QStringLiteral("main-palette"));
         });
         m_steps.append([this] {
-            m_window->Palette->dismiss();
+            m_window->commandPalette()->dismiss();
             next();
         });
         planBars();

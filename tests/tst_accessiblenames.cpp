@@ -271,7 +271,7 @@ void TestAccessibleNames::noUnnamedControl()
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown));
     } else if (window == QLatin1String("palette")) {
-        m_app.window()->Palette->open();
+        m_app.window()->commandPalette()->open();
     } else if (window == QLatin1String("menu")) {
         shown = m_app.window()->PopupMenu1;
         m_app.window()->PopupMenu1->popup(m_app.window()->mapToGlobal(QPoint(20, 20)));

@@ -97,7 +97,7 @@ private Q_SLOTS:
 private:
     void startWithSelection();
     TForm1 *window() const { return m_app.window(); }
-    CommandPalette *palette() const { return m_app.window()->Palette; }
+    CommandPalette *palette() const { return m_app.window()->commandPalette(); }
     DocumentEditor *editor() const { return m_app.editor(); }
     QString currentId() const;
     void openPalette();

@@ -336,7 +336,7 @@ void TestValidation::onlyPlainF7()
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_F7, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);
-    QVERIFY(!panel()->isVisible());
+    QVERIFY(!panel() || !panel()->isVisible());
     QVERIFY(validate());
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
 }
