@@ -7,6 +7,7 @@
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
 #include "platform/replace.h"
+#include "platform/windowlook.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -77,9 +76,6 @@ FindBar::FindBar(QWidget *parent)
     }
     connect(m_counter, &MatchCounter::counted, this,
         [this](qint64 current, qint64 total) { countLabel->setText(matchCountText(current, total)); });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &FindBar::closeBar);
     hide();
 }
 
@@ -110,8 +106,8 @@ void FindBar::buildFindRow(QWidget *row)
     countLabel->setObjectName(QStringLiteral("findCount"));
     noteLabel = new QLabel(row);
     noteLabel->setObjectName(QStringLiteral("findNote"));
-    closeButton = barButton(row, "closeFindBar", QStringLiteral("Close (Escape)"));
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton
+        = createBarCloseButton(this, row, "closeFindBar", QStringLiteral("Close (Escape)"), [this] { closeBar(); });
     for (QWidget *w : std::initializer_list<QWidget *> { caption, findText, findPrevious, findNext, matchCase,
              wholeWord, regularExpression, inSelection, countLabel, noteLabel }) {
         layout->addWidget(w);
@@ -126,7 +122,6 @@ void FindBar::buildFindRow(QWidget *row)
         connect(box, &QCheckBox::toggled, this, &FindBar::optionsChanged);
     }
     connect(inSelection, &QCheckBox::toggled, this, &FindBar::inSelectionToggled);
-    connect(closeButton, &QToolButton::clicked, this, &FindBar::closeBar);
 }
 
 void FindBar::buildReplaceRow()

@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
-#include <QStyle>
 #include <QToolButton>
 
 namespace
@@ -33,13 +31,8 @@ GoToLineBar::GoToLineBar(QWidget *parent)
     caption->setBuddy(lineText);
     hintLabel = new QLabel(this);
     hintLabel->setObjectName(QStringLiteral("lineHint"));
-    closeButton = new QToolButton(this);
-    closeButton->setObjectName(QStringLiteral("closeGoToLine"));
-    closeButton->setToolTip(QStringLiteral("Close (Escape)"));
-    closeButton->setAccessibleName(closeButton->toolTip());
-    closeButton->setAutoRaise(true);
-    closeButton->setFocusPolicy(Qt::NoFocus);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton
+        = createBarCloseButton(this, this, "closeGoToLine", QStringLiteral("Close (Escape)"), [this] { cancel(); });
     layout->addWidget(caption);
     layout->addWidget(lineText);
     layout->addWidget(hintLabel);
@@ -48,10 +41,6 @@ GoToLineBar::GoToLineBar(QWidget *parent)
 
     connect(lineText, &QLineEdit::textEdited, this,
         [this](const QString &text) { showValid(text.trimmed().isEmpty() || parseLineColumn(text)); });
-    connect(closeButton, &QToolButton::clicked, this, &GoToLineBar::cancel);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &GoToLineBar::cancel);
     hide();
 }
 

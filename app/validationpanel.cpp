@@ -6,14 +6,13 @@
 #include "platform/errors.h"
 #include "platform/keycommand.h"
 #include "platform/validator.h"
+#include "platform/windowlook.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -39,13 +38,8 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     // A long heading (a long file name, the out-of-date note) is cut at the panel's edge rather than
     // widening the window; its tool tip holds the whole text.
     Heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    CloseButton = new QToolButton(this);
-    CloseButton->setObjectName(QStringLiteral("CloseButton"));
-    CloseButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    CloseButton->setAutoRaise(true);
-    CloseButton->setFocusPolicy(Qt::NoFocus);
-    CloseButton->setToolTip(tr("Close the results (Escape)"));
-    CloseButton->setAccessibleName(CloseButton->toolTip());
+    CloseButton
+        = createBarCloseButton(this, this, "CloseButton", tr("Close the results (Escape)"), [this] { closePanel(); });
     Problems = new QTreeWidget(this);
     Problems->setObjectName(QStringLiteral("Problems"));
     Problems->setAccessibleName(tr("Validation results"));
@@ -67,7 +61,6 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(Problems);
 
-    connect(CloseButton, &QToolButton::clicked, this, &ValidationPanel::closePanel);
     connect(Problems, &QTreeWidget::itemClicked, this, &ValidationPanel::goToProblem);
     connect(Problems, &QTreeWidget::itemActivated, this, &ValidationPanel::goToProblem);
     connect(m_runner, &ValidationRunner::finished, this, &ValidationPanel::showReport);
@@ -185,15 +178,6 @@ void ValidationPanel::closePanel()
     }
 }
 
-void ValidationPanel::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closePanel();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 namespace
 {
 ValidationPanel *validationPanel(QWidget *panel2)
@@ -202,7 +186,6 @@ ValidationPanel *validationPanel(QWidget *panel2)
         return panel;
     }
     auto *layout = qobject_cast<QBoxLayout *>(panel2->layout());
-    layout->setDirection(QBoxLayout::TopToBottom);
     auto *panel = new ValidationPanel(panel2);
     panel->hide();
     // Right below the tab control, above the find bar and the go-to-line field.

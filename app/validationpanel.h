@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class DocumentEditor;
-class QKeyEvent;
 class QLabel;
 class QMainWindow;
 class QToolButton;
@@ -36,9 +35,6 @@ public:
     QLabel *Heading = nullptr;
     QToolButton *CloseButton = nullptr;
     QTreeWidget *Problems = nullptr;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showReport(const ValidationReport &report);

@@ -12,9 +12,11 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -152,6 +154,23 @@ void ownByApplication(QWidget *window)
 {
     window->setAttribute(Qt::WA_QuitOnClose, false);
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+}
+
+QToolButton *createBarCloseButton(
+    QWidget *bar, QWidget *parent, const char *name, const QString &tip, const std::function<void()> &close)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setAccessibleName(button->toolTip());
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    QObject::connect(button, &QToolButton::clicked, bar, close);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), bar);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(escape, &QShortcut::activated, bar, close);
+    return button;
 }
 
 void showFieldRejected(QLineEdit *field, bool rejected)

@@ -4,10 +4,13 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QIcon;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 // The title bar of the secondary windows: the system menu and the close box only.
@@ -36,6 +39,12 @@ void ownByApplication(QWidget *window);
 // Places a window centred on the screen of the window that was active when it opened (the one the
 // user works on), else on its own screen.
 void centreOnScreen(QWidget *window);
+
+// The close button of a bar or panel inside the main window, made in `parent` (the bar or one of
+// its rows): a cross with the tip given, never taking the focus. The button, and Escape anywhere
+// in `bar`, call `close`.
+QToolButton *createBarCloseButton(
+    QWidget *bar, QWidget *parent, const char *name, const QString &tip, const std::function<void()> &close);
 
 // Shows an edit box's text as not usable (not found, not a place): a light red background.
 void showFieldRejected(QLineEdit *field, bool rejected);
