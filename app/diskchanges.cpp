@@ -111,8 +111,12 @@ void reloadDocument(DocumentEditor *editor)
 void tellChange(DocumentEditor *editor)
 {
     const QString path = editor->filePath();
-    const DiskChange change = compareWithDisk(editor->diskStamp(), path);
+    FileStamp confirmed;
+    const DiskChange change = compareWithDisk(editor->diskStamp(), path, &confirmed);
     if (change == DiskChange::None) {
+        if (confirmed.known) {
+            editor->confirmDiskStamp(confirmed);
+        }
         g_monitor->documents[editor].told = FileStamp();
         return;
     }

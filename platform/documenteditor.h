@@ -42,6 +42,9 @@ public:
     void saveFile(const QString &path);
     // The document's file as loaded or last saved.
     const FileStamp &diskStamp() const { return m_diskStamp; }
+    // A newer stamp of the file holding the same bytes (see compareWithDisk), so that later checks
+    // need not read them again.
+    void confirmDiskStamp(const FileStamp &stamp) { m_diskStamp = stamp; }
     // Whether the file loaded did not look like text (NUL bytes, a UTF-16 or UTF-32 byte-order mark).
     bool isBinary() const { return m_binary; }
 

@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -137,7 +138,7 @@ FileStamp stampOfPath(const QString &path)
     return stampOfStat(st);
 }
 
-DiskChange compareWithDisk(const FileStamp &recorded, const QString &path)
+DiskChange compareWithDisk(const FileStamp &recorded, const QString &path, FileStamp *confirmed)
 {
     if (!recorded.known) {
         return DiskChange::None;
@@ -166,5 +167,13 @@ DiskChange compareWithDisk(const FileStamp &recorded, const QString &path)
     if (!digestOfPath(path, &digest)) {
         return now.sameAs(recorded) ? DiskChange::None : DiskChange::Changed;
     }
-    return digest == recorded.digest ? DiskChange::None : DiskChange::Changed;
+    if (digest != recorded.digest) {
+        return DiskChange::Changed;
+    }
+    // A later write by anyone gives the file newer times than these.
+    if (confirmed && std::max(now.modified, now.changed) <= now.takenAt - kClockStep) {
+        *confirmed = now;
+        confirmed->digest = digest;
+    }
+    return DiskChange::None;
 }

@@ -54,5 +54,8 @@ enum class DiskChange { None, Changed, Vanished };
 
 // Whether the file at `path` still holds what `recorded` says. The bytes are read again when
 // identity and times differ but the size agrees, and when they all agree but may not tell; a
-// file holding the same bytes is no change.
-DiskChange compareWithDisk(const FileStamp &recorded, const QString &path);
+// file holding the same bytes is no change. When the bytes were read, are the ones recorded and
+// the file's times are now older than the clock step, `confirmed` (when given) gets the file's
+// stamp as it is now, digest included, which later checks can trust without reading the bytes;
+// otherwise it is left as it was.
+DiskChange compareWithDisk(const FileStamp &recorded, const QString &path, FileStamp *confirmed = nullptr);

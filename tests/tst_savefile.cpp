@@ -116,6 +116,7 @@ private Q_SLOTS:
     void failureMidwayLeavesOldBytes();
     void changesOnDisk_data();
     void changesOnDisk();
+    void confirmedStamp();
     void digestIgnoresHowBytesAreCut();
 
 private:
@@ -368,6 +369,41 @@ void TestSaveFile::changesOnDisk()
         QVERIFY(QFile::remove(path));
     }
     QCOMPARE(compareWithDisk(stamp, path), expected);
+}
+
+// A check that read the bytes hands back a stamp later checks can trust without reading them, but
+// only once the file's times are older than the clock step; a change after it is still told.
+void TestSaveFile::confirmedStamp()
+{
+    const QString path = file(QStringLiteral("page.html"));
+    FileStamp stamp;
+    try {
+        stamp = writeDocumentFile(path, [](const ByteSink &sink) { sink("one\ntwo\n"); });
+    } catch (const OsError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    FileStamp confirmed;
+    QCOMPARE(compareWithDisk(stamp, path, &confirmed), DiskChange::None);
+    QVERIFY(!confirmed.known); // just written: another write in the same clock step may keep its times
+
+    QTest::qSleep(2100);
+    QCOMPARE(compareWithDisk(stamp, path, &confirmed), DiskChange::None);
+    QVERIFY(confirmed.known);
+    QCOMPARE(confirmed.digest, stamp.digest);
+    QCOMPARE(confirmed.inode, stamp.inode);
+    QCOMPARE(confirmed.modified, stamp.modified);
+    FileStamp again;
+    QCOMPARE(compareWithDisk(confirmed, path, &again), DiskChange::None);
+
+    // The same size written at once, its modification time set back.
+    const struct stat before = statOf(path);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    f.write("ONE\n");
+    f.close();
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    QCOMPARE(compareWithDisk(confirmed, path), DiskChange::Changed);
 }
 
 void TestSaveFile::digestIgnoresHowBytesAreCut()
