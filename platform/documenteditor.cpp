@@ -284,7 +284,6 @@ void DocumentEditor::saveFile(const QString &path)
         : -1;
     const qint64 n = length();
     const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    m_gapAt = n;
     const FileStamp stamp = writeDocumentFile(path, [&](const ByteSink &sink) {
         writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink, kFilePieceSize, trimAt);
     });

@@ -172,8 +172,8 @@ private:
     bool m_busy = false;
     QTimer m_busyTimer;
     bool m_wideMeasureCache = false;
-    // Where the component's buffer gap was last put (an edit's place, the end after a load, the
-    // caret when idle; see editorgap.cpp), or -1.
+    // Where the gap of the component's style bytes was last put (an edit's place, the end after a
+    // load, the caret when idle; see editorgap.cpp), or -1.
     qint64 m_gapAt = -1;
     bool m_gapQueued = false;
     bool m_editPending = false;

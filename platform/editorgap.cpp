@@ -18,11 +18,17 @@ constexpr qint64 kGapSlack = 1 << 16;
 constexpr long kShortLine = 1 << 16;
 }
 
-// Whether the gap needs moving to the caret: a large document, the caret far from the gap.
+// Whether the gaps need moving to the caret: a large document, the caret far from either gap. The
+// text's gap also moves when a range across it is read (a search, a check, a save), so the component
+// is asked where it is; the style bytes' gap moves with edits alone, which are followed.
 bool DocumentEditor::gapFarFromCaret() const
 {
+    if (length() < kLargeDocument) {
+        return false;
+    }
     const qint64 caret = SendScintilla(SCI_GETCURRENTPOS);
-    return length() >= kLargeDocument && (m_gapAt < 0 || std::abs(caret - m_gapAt) >= kGapSlack);
+    const qint64 textGap = SendScintilla(SCI_GETGAPPOSITION);
+    return std::abs(caret - textGap) >= kGapSlack || m_gapAt < 0 || std::abs(caret - m_gapAt) >= kGapSlack;
 }
 
 // The caret moved: most often by typing, which has just put the gap there, so the timer is only

@@ -387,6 +387,17 @@ void TestLongLine::gapAtCaret()
     QVERIFY(!gapAt(start) && !gapAt(start + 7));
     QCOMPARE(sci(&editor, S::SCI_GETANCHOR), start);
     QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), start + 7);
+
+    // Reading the whole text moves the gap (to the start); the caret's next move, however short,
+    // brings it back.
+    sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(middle));
+    editor.viewport()->repaint();
+    QTRY_VERIFY(gapAt(middle));
+    QCOMPARE(editor.bytes().size(), editor.length());
+    QVERIFY(!gapAt(middle));
+    sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(middle + 10));
+    editor.viewport()->repaint();
+    QTRY_VERIFY(gapAt(middle + 10));
 }
 
 // A large text gets room for many measured runs of text (a line of megabytes runs through
