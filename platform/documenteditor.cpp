@@ -109,6 +109,8 @@ DocumentEditor::MuteGuard::MuteGuard(DocumentEditor *editor)
 DocumentEditor::MuteGuard::~MuteGuard()
 {
     m_editor->SendScintilla(SCI_SETMODEVENTMASK, kEditMask);
+    // A load or a replacement of every match may have made the text large.
+    m_editor->widenMeasureCache(m_editor->length());
 }
 
 qint64 DocumentEditor::countBreaks(const char *p, qint64 n) const
@@ -193,7 +195,6 @@ void DocumentEditor::finishLoad(qint64 breakBytes)
     m_userEdited = false;
     refitGutter();
     m_gapAt = length();
-    widenMeasureCache(length());
     busyOnLongLine();
 }
 

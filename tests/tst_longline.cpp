@@ -2,6 +2,8 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/prompts.h"
+#include "platform/replace.h"
+#include "platform/textsearch.h"
 #include "tests/testfiles.h"
 
 #include <QSignalSpy>
@@ -419,6 +421,15 @@ void TestLongLine::measureCache()
     QCOMPARE(sci(&typed, S::SCI_GETPOSITIONCACHE), 1024);
     typed.insertAtCaret(large.left(large.size() / 2 + 1));
     QCOMPARE(sci(&typed, S::SCI_GETPOSITIONCACHE), 1 << 16);
+
+    // Every match replaced at once.
+    DocumentEditor replaced;
+    replaced.loadBytes(kUnit);
+    QCOMPARE(replaceMatches(&replaced, SearchPattern { "class", false, false, false },
+                 QByteArray("class").repeated(large.size() / 5 + 1), 0, replaced.length()),
+        1);
+    QVERIFY(replaced.length() >= large.size());
+    QCOMPARE(sci(&replaced, S::SCI_GETPOSITIONCACHE), 1 << 16);
 }
 
 QTEST_MAIN(TestLongLine)
