@@ -59,6 +59,7 @@ FindBar::FindBar(QWidget *parent)
     : QWidget(parent)
     , m_marks(new MatchMarks(this))
     , m_counter(new MatchCounter(this))
+    , m_finder(new MatchFinder(this))
 {
     setObjectName(QStringLiteral("FindBar"));
     auto *rows = new QVBoxLayout(this);
@@ -76,6 +77,8 @@ FindBar::FindBar(QWidget *parent)
     }
     connect(m_counter, &MatchCounter::counted, this,
         [this](qint64 current, qint64 total) { countLabel->setText(matchCountText(current, total)); });
+    connect(m_counter, &MatchCounter::tooCostly, this, &FindBar::showTooCostly);
+    connect(m_finder, &MatchFinder::finished, this, &FindBar::showResult);
     hide();
 }
 

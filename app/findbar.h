@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foldedsearch.h"
+#include "platform/matchfinder.h"
 #include "platform/textsearch.h"
 
 #include <QByteArray>
@@ -66,7 +67,10 @@ private:
     TextMatch scopeOf(DocumentEditor *editor) const;
     void searchAsTyped();
     void step(bool backwards);
-    std::optional<TextMatch> search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped);
+    void startSearch(DocumentEditor *editor, qint64 origin, bool backwards, bool stepping);
+    void showResult(const MatchFinder::Result &result);
+    bool showInvalid();
+    void showTooCostly();
     void select(DocumentEditor *editor, const TextMatch &match);
     void showFound(bool found, bool wrapped, bool backwards);
     void setNotFound(bool notFound);
@@ -79,6 +83,10 @@ private:
 
     MatchMarks *m_marks;
     MatchCounter *m_counter;
+    MatchFinder *m_finder;
+    // What the search under way is for: a step (Enter, F3) or finding as the user types.
+    bool m_stepping = false;
+    bool m_searchBackwards = false;
     QPointer<DocumentEditor> m_editor;
     // The selection as the find field was filled from it: searched as its own bytes while the
     // field still shows it (text that is not UTF-8 does not survive the field).

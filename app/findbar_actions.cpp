@@ -1,6 +1,7 @@
 // What the find bar does: open and close, find as the user types, step through the matches,
 // replace; the marks and the count follow every change.
 #include "app/findbar.h"
+#include "core/regexsyntax.h"
 #include "core/searchtext.h"
 #include "platform/documenteditor.h"
 #include "platform/matchcounter.h"
@@ -70,6 +71,7 @@ void FindBar::findAgain(bool backwards)
 
 void FindBar::closeBar()
 {
+    m_finder->stop();
     m_counter->stop();
     m_marks->clear();
     hide();
@@ -98,62 +100,90 @@ void FindBar::searchAsTyped()
     if (!e) {
         return;
     }
+    m_finder->stop();
     if (pattern().text.isEmpty()) {
         setNotFound(false);
         noteLabel->clear();
         refreshMarksAndCount();
         return;
     }
+    if (showInvalid()) {
+        return;
+    }
     const TextMatch selection = selectionOf(e);
     if (!(selection == m_selected)) {
         m_origin = selection.start;
     }
-    bool wrapped = false;
-    const std::optional<TextMatch> found = search(e, m_origin, false, &wrapped);
-    if (found) {
-        select(e, *found);
-    }
-    showFound(found.has_value(), wrapped, false);
-    refreshMarksAndCount();
+    startSearch(e, m_origin, false, false);
 }
 
 // The next match after the selection, or the previous one before it.
 void FindBar::step(bool backwards)
 {
     DocumentEditor *e = editor();
-    if (!e || pattern().text.isEmpty()) {
+    if (!e || pattern().text.isEmpty() || showInvalid()) {
         return;
     }
     const TextMatch selection = selectionOf(e);
-    qint64 origin = backwards ? selection.start : selection.end;
-    bool wrapped = false;
-    std::optional<TextMatch> found = search(e, origin, backwards, &wrapped);
-    // Past an empty match at the selection (a regular expression such as ^), one character on.
-    if (found && *found == selection && found->start == found->end) {
-        origin = e->SendScintilla(
-            backwards ? S::SCI_POSITIONBEFORE : S::SCI_POSITIONAFTER, static_cast<unsigned long>(origin));
-        found = search(e, origin, backwards, &wrapped);
+    startSearch(e, backwards ? selection.start : selection.end, backwards, true);
+}
+
+// A step passes over an empty match at the selection (a regular expression such as ^). Until a
+// long search has its answer, the bar says it is searching.
+void FindBar::startSearch(DocumentEditor *editor, qint64 origin, bool backwards, bool stepping)
+{
+    m_stepping = stepping;
+    m_searchBackwards = backwards;
+    const TextMatch skip = stepping ? selectionOf(editor) : TextMatch { -1, -1 };
+    m_finder->start(editor, pattern(), scopeOf(editor), origin, backwards, skip);
+    if (m_finder->isSearching()) {
+        noteLabel->setText(QStringLiteral("Searching…"));
     }
-    if (found) {
-        select(e, *found);
-        m_origin = found->start;
+}
+
+void FindBar::showResult(const MatchFinder::Result &result)
+{
+    DocumentEditor *e = editor();
+    if (!e) {
+        return;
     }
-    showFound(found.has_value(), wrapped, backwards);
+    if (result.match) {
+        select(e, *result.match);
+        if (m_stepping) {
+            m_origin = result.match->start;
+        }
+    }
+    if (result.end != SearchEnd::Complete) {
+        showTooCostly();
+        return;
+    }
+    showFound(result.match.has_value(), result.wrapped, m_searchBackwards);
     refreshMarksAndCount();
 }
 
-std::optional<TextMatch> FindBar::search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped)
+// An invalid regular expression: the bar says why, and searches nothing.
+bool FindBar::showInvalid()
 {
-    const SearchPattern p = pattern();
-    const TextMatch scope = scopeOf(editor);
-    const qint64 reach = matchReach(editor, p, origin, backwards);
-    for (const SearchLeg &leg : searchLegs(origin, scope.start, scope.end, backwards, reach)) {
-        if (const std::optional<TextMatch> found = findMatch(editor, p, leg.from, leg.to, backwards)) {
-            *wrapped = leg.wrapped;
-            return found;
-        }
+    const QString error = regexError(pattern());
+    if (error.isEmpty()) {
+        return false;
     }
-    return std::nullopt;
+    m_finder->stop();
+    m_counter->stop();
+    m_marks->clear();
+    countLabel->clear();
+    setNotFound(true);
+    noteLabel->setText(invalidRegexText(error));
+    return true;
+}
+
+void FindBar::showTooCostly()
+{
+    m_finder->stop();
+    m_counter->stop();
+    countLabel->clear();
+    setNotFound(false);
+    noteLabel->setText(tooCostlyText());
 }
 
 void FindBar::select(DocumentEditor *editor, const TextMatch &match)
@@ -185,7 +215,7 @@ void FindBar::refreshMarksAndCount()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || !regexError(p).isEmpty()) {
         m_marks->clear();
         m_counter->stop();
         countLabel->clear();
@@ -200,7 +230,7 @@ void FindBar::refreshCount()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || !regexError(p).isEmpty()) {
         return;
     }
     const TextMatch scope = scopeOf(e);
@@ -238,7 +268,7 @@ void FindBar::replaceCurrent()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || showInvalid()) {
         return;
     }
     const TextMatch selection = selectionOf(e);
@@ -257,13 +287,18 @@ void FindBar::replaceEverything()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || showInvalid()) {
         return;
     }
+    m_finder->stop();
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     qint64 newEnd = scope.end;
     const qint64 count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd);
+    if (count == kNotAllFound) {
+        showTooCostly();
+        return;
+    }
     if (scoped) {
         setSearchScope(e, scope.start, newEnd);
     }

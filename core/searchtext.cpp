@@ -79,6 +79,11 @@ QString replacedCountText(qint64 count)
     return count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("Nothing replaced");
 }
 
+QString tooCostlyText()
+{
+    return QStringLiteral("search stopped: the expression is too costly on this line");
+}
+
 QByteArray expandReplacement(QByteArrayView replacement, const QList<QByteArray> &groups)
 {
     QByteArray out;

@@ -48,16 +48,18 @@ struct Replacements {
     QList<QByteArray> texts;
     QByteArray common;
     qint64 breaksDelta = 0; // CR and LF bytes put in less those taken out
+    // TooCostly or Invalid when the matches could not all be found: then nothing is replaced.
+    SearchEnd end = SearchEnd::Complete;
 };
 
 Replacements collect(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement,
-    const QList<Range> &scope, bool backwards)
+    const QList<Range> &scope, bool backwards, qsizetype limit = -1)
 {
     Replacements r;
     r.common = replacement;
     for (const Range &range : scope) {
         QList<TextMatch> found;
-        forEachMatch(editor, pattern, range.from, range.to, backwards, [&](const TextMatch &m) {
+        r.end = forEachMatch(editor, pattern, range.from, range.to, backwards, [&](const TextMatch &m) {
             found.append(m);
             if (pattern.regularExpression) {
                 const QList<QByteArray> groups = matchGroups(editor, m);
@@ -65,8 +67,11 @@ Replacements collect(DocumentEditor *editor, const SearchPattern &pattern, const
                 r.breaksDelta += countBreaks(text) - countBreaks(groups.first());
                 r.texts.append(text);
             }
-            return true;
+            return found.size() != limit;
         });
+        if (r.end != SearchEnd::Complete) {
+            return r;
+        }
         if (backwards) {
             std::reverse(found.begin(), found.end());
             if (pattern.regularExpression) {
@@ -142,6 +147,9 @@ qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, cons
     qint64 to, qint64 *newTo)
 {
     const Replacements r = collect(editor, pattern, replacement, { Range { from, to } }, false);
+    if (r.end != SearchEnd::Complete) {
+        return kNotAllFound;
+    }
     qint64 growth = 0;
     if (!r.matches.isEmpty()) {
         growth = apply(editor, r);
@@ -158,8 +166,8 @@ std::optional<qint64> replaceMatch(
     DocumentEditor *editor, const SearchPattern &pattern, const TextMatch &match, const QByteArray &replacement)
 {
     // Inside the match's own range only the match itself can be the first one found.
-    const Replacements r = collect(editor, pattern, replacement, { Range { match.start, match.end } }, false);
-    if (r.matches.size() != 1 || !(r.matches.first() == match)) {
+    const Replacements r = collect(editor, pattern, replacement, { Range { match.start, match.end } }, false, 1);
+    if (r.end != SearchEnd::Complete || r.matches.size() != 1 || !(r.matches.first() == match)) {
         return std::nullopt;
     }
     const qint64 growth = apply(editor, r);

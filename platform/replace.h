@@ -32,7 +32,9 @@ qint64 replaceAll(
 // how many it replaced; replaced text is not searched again. For a regular expression the
 // replacement may name the match and its groups (see expandReplacement). One undo step and one
 // change event; the caret ends after the last replacement. `newTo`, when given, receives where the
-// range ends afterwards.
+// range ends afterwards. A regular expression too costly on a line (or invalid) replaces nothing
+// and returns kNotAllFound.
+constexpr qint64 kNotAllFound = -1;
 qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement, qint64 from,
     qint64 to, qint64 *newTo = nullptr);
 
