@@ -133,8 +133,9 @@ enum class Item { Nothing, Repeatable, Repeated, Lazy, Group, Anchor, Reference 
 class Translator
 {
 public:
-    explicit Translator(QByteArrayView in)
+    Translator(QByteArrayView in, bool matchCase)
         : m_in(in)
+        , m_matchCase(matchCase)
     {
     }
     RegexSyntax run();
@@ -152,7 +153,11 @@ private:
     // One member of a set, at m_pos, which it passes: a byte, or a class such as \d.
     std::optional<ByteSet> setMember(int *byte);
 
+    // Adds the other case of the ASCII letters in `set` unless case must match.
+    ByteSet withCases(ByteSet set) const;
+
     QByteArrayView m_in;
+    bool m_matchCase = true;
     qsizetype m_pos = 0;
     QByteArray m_out;
     QString m_error;
@@ -179,9 +184,26 @@ void Translator::item(const QByteArray &text, bool multibyte)
     m_last = Item::Repeatable;
 }
 
-// The next `length` bytes of the expression, standing for themselves.
+ByteSet Translator::withCases(ByteSet set) const
+{
+    for (int c = 'A'; !m_matchCase && c <= 'Z'; ++c) {
+        const bool either = set[c] || set[c + 32];
+        set[c] = either;
+        set[c + 32] = either;
+    }
+    return set;
+}
+
+// The next `length` bytes of the expression, standing for themselves (a letter in either case
+// unless case must match).
 void Translator::literal(qsizetype length)
 {
+    const auto first = static_cast<unsigned char>(m_in[m_pos]);
+    if (length == 1 && !m_matchCase && ((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) {
+        ++m_pos;
+        item(setText(withCases(ByteSet().set(first)), false));
+        return;
+    }
     QByteArray text;
     for (qsizetype k = 0; k < length; ++k) {
         text += byteText(static_cast<unsigned char>(m_in[m_pos + k]));
@@ -256,7 +278,7 @@ bool Translator::set()
         return fail(QStringLiteral("[ is not closed"));
     }
     ++m_pos;
-    item(setText(members, negated));
+    item(setText(withCases(members), negated));
     return true;
 }
 
@@ -277,7 +299,8 @@ bool Translator::escape()
         if (!m_closed[e - '0']) {
             return fail(QStringLiteral("\\%1 comes before group %1 is closed").arg(QLatin1Char(e)));
         }
-        m_out += "\\g{" + QByteArray(1, e) + '}';
+        const QByteArray reference = "\\g{" + QByteArray(1, e) + '}';
+        m_out += m_matchCase ? reference : "(?i:" + reference + ')';
         m_pos += 2;
         m_last = Item::Reference;
         return true;
@@ -423,9 +446,9 @@ RegexSyntax Translator::run()
     return result;
 }
 
-RegexSyntax translateRegex(QByteArrayView expression)
+RegexSyntax translateRegex(QByteArrayView expression, bool matchCase)
 {
-    return Translator(expression).run();
+    return Translator(expression, matchCase).run();
 }
 
 QString invalidRegexText(const QString &error)

@@ -7,6 +7,10 @@
 
 namespace
 {
+// From this length on, a line is matched without the library's quick look ahead for the bytes a
+// match must hold: it runs over the rest of the line anew for each match, which makes a long line
+// with many matches cost the square of its length.
+constexpr qint64 kLongLine = 64 << 10;
 // The memory the library may take for one place of a line.
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 constexpr int kPastDeadline = PCRE2_ERROR_CALLOUT;
@@ -41,25 +45,29 @@ bool startsCharacter(QByteArrayView line, qint64 i)
 
 LineRegex::LineRegex(QByteArrayView expression, bool matchCase)
 {
-    const RegexSyntax syntax = translateRegex(expression);
+    const RegexSyntax syntax = translateRegex(expression, matchCase);
     if (!syntax.isValid()) {
         m_error = syntax.error;
         return;
     }
     // The callout at the front is met once at every place the library tries.
     const QByteArray pattern = "(?C1)" + syntax.pattern;
-    const uint32_t options = PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_USE_OFFSET_LIMIT
-        | (matchCase ? 0 : PCRE2_CASELESS);
+    const uint32_t options = PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_USE_OFFSET_LIMIT;
     int code = 0;
     PCRE2_SIZE offset = 0;
-    m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), static_cast<PCRE2_SIZE>(pattern.size()),
-        options, &code, &offset, nullptr);
+    const auto compile = [&](uint32_t more) {
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), static_cast<PCRE2_SIZE>(pattern.size()),
+            options | more, &code, &offset, nullptr);
+    };
+    m_code = compile(0);
     if (!m_code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
         m_error = QString::fromUtf8(reinterpret_cast<const char *>(message));
         return;
     }
+    m_longLineCode = compile(PCRE2_NO_START_OPTIMIZE);
+    m_groupCount = syntax.groups;
     m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
     m_context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(m_context, kMatchLimit);
@@ -70,6 +78,7 @@ LineRegex::~LineRegex()
 {
     pcre2_match_context_free(m_context);
     pcre2_match_data_free(m_data);
+    pcre2_code_free(m_longLineCode);
     pcre2_code_free(m_code);
 }
 
@@ -81,8 +90,9 @@ LineRegex::Outcome LineRegex::matchFrom(
     pcre2_set_offset_limit(m_context, static_cast<PCRE2_SIZE>(lastStart));
     static const char nothing = 0;
     const auto *subject = reinterpret_cast<PCRE2_SPTR>(line.isEmpty() ? &nothing : line.data());
+    pcre2_real_code_8 *code = line.size() < kLongLine ? m_code : m_longLineCode;
     const int rc = pcre2_match(
-        m_code, subject, static_cast<PCRE2_SIZE>(line.size()), static_cast<PCRE2_SIZE>(start), 0, m_data, m_context);
+        code, subject, static_cast<PCRE2_SIZE>(line.size()), static_cast<PCRE2_SIZE>(start), 0, m_data, m_context);
     if (rc >= 0) {
         return Outcome::Match;
     }

@@ -25,6 +25,7 @@ public:
     bool isValid() const { return m_code != nullptr; }
     // Why the expression is invalid.
     QString error() const { return m_error; }
+    int groupCount() const { return m_groupCount; }
 
     enum class Outcome { Match, NoMatch, TooCostly, OutOfTime };
     // The first match in `line` that starts at or after `start`, no later than `lastStart`, and
@@ -44,7 +45,9 @@ private:
     Outcome matchFrom(QByteArrayView line, qint64 start, qint64 lastStart, QDeadlineTimer deadline, qint64 *resume);
 
     pcre2_real_code_8 *m_code = nullptr;
+    pcre2_real_code_8 *m_longLineCode = nullptr;
     pcre2_real_match_data_8 *m_data = nullptr;
     pcre2_real_match_context_8 *m_context = nullptr;
     QString m_error;
+    int m_groupCount = 0;
 };

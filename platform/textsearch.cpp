@@ -72,6 +72,8 @@ void forEachLiteral(DocumentEditor *editor, const SearchPattern &pattern, qint64
     }
 }
 
+constexpr qint64 kMatchesPerClockReading = 256;
+
 // The groups of the regular-expression match met last, for matchGroups.
 struct LastGroups {
     QPointer<DocumentEditor> editor;
@@ -108,7 +110,14 @@ SearchEnd lineMatches(DocumentEditor *editor, LineRegex &regex, long line, qint6
     const auto *p = reinterpret_cast<const char *>(sci(editor, S::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
     const QByteArrayView text(p, lineEnd - lineStart);
     const qint64 lastEnd = std::min(to, lineEnd) - lineStart;
+    qint64 met = 0;
     for (qint64 start = std::max(from, lineStart) - lineStart; start <= lastEnd;) {
+        // The library looks at the deadline between the places it tries; where every place is a
+        // match, it is looked at here.
+        if (++met % kMatchesPerClockReading == 0 && deadline.hasExpired()) {
+            budget->resumeAt = lineStart + start;
+            return SearchEnd::OutOfTime;
+        }
         TextMatch m;
         qint64 resume = 0;
         switch (regex.find(text, start, lastEnd, deadline, &m, &resume)) {
@@ -125,9 +134,12 @@ SearchEnd lineMatches(DocumentEditor *editor, LineRegex &regex, long line, qint6
         if (m.end > lastEnd) {
             return SearchEnd::Complete;
         }
-        RegexHit hit { { lineStart + m.start, lineStart + m.end }, regex.groups() };
-        for (TextMatch &g : hit.groups) {
-            g = g.start < 0 ? g : TextMatch { lineStart + g.start, lineStart + g.end };
+        RegexHit hit { { lineStart + m.start, lineStart + m.end }, {} };
+        if (regex.groupCount() > 0) {
+            hit.groups = regex.groups();
+            for (TextMatch &g : hit.groups) {
+                g = g.start < 0 ? g : TextMatch { lineStart + g.start, lineStart + g.end };
+            }
         }
         if (!take(hit)) {
             return SearchEnd::Complete;

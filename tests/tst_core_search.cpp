@@ -176,7 +176,7 @@ void TestCoreSearch::invalidRegex()
 {
     QFETCH(QByteArray, expression);
     QFETCH(QString, error);
-    const RegexSyntax syntax = translateRegex(expression);
+    const RegexSyntax syntax = translateRegex(expression, true);
     QVERIFY(!syntax.isValid());
     QCOMPARE(syntax.error, error);
     QCOMPARE(syntax.pattern, QByteArray());
@@ -191,26 +191,32 @@ void TestCoreSearch::regexForLibrary_data()
     QTest::addColumn<QByteArray>("expression");
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("matchCase");
     const QByteArray word = "[0-9A-Z\\x5fa-z\\x80-\\xff]";
-    QTest::newRow("any character, repeats") << QByteArray("a.+b*c?") << QByteArray("a.+b*c?") << 0;
-    QTest::newRow("sets and their opposite") << QByteArray("[abc][^a-z]") << QByteArray("[a-c][^a-z]") << 0;
+    QTest::newRow("any character, repeats") << QByteArray("a.+b*c?") << QByteArray("a.+b*c?") << 0 << true;
+    QTest::newRow("sets and their opposite") << QByteArray("[abc][^a-z]") << QByteArray("[a-c][^a-z]") << 0 << true;
     QTest::newRow("a leading dash and bracket in a set, a class inside")
-        << QByteArray("[-]\\d]") << QByteArray("[\\x2d0-9\\x5d]") << 0;
-    QTest::newRow("line start and end") << QByteArray("^a$") << QByteArray("^a$") << 0;
-    QTest::newRow("^ and $ elsewhere stand for themselves") << QByteArray("a^$b") << QByteArray("a\\x5e\\x24b") << 0;
+        << QByteArray("[-]\\d]") << QByteArray("[\\x2d0-9\\x5d]") << 0 << true;
+    QTest::newRow("line start and end") << QByteArray("^a$") << QByteArray("^a$") << 0 << true;
+    QTest::newRow("^ and $ elsewhere stand for themselves")
+        << QByteArray("a^$b") << QByteArray("a\\x5e\\x24b") << 0 << true;
     QTest::newRow("word start and end") << QByteArray("\\<a\\>")
-                                        << "(?<!" + word + ")(?=" + word + ")a(?<=" + word + ")(?!" + word + ")" << 0;
-    QTest::newRow("groups and references") << QByteArray("(a)(b)\\2\\1") << QByteArray("(a)(b)\\g{2}\\g{1}") << 2;
+                                        << "(?<!" + word + ")(?=" + word + ")a(?<=" + word + ")(?!" + word + ")" << 0
+                                        << true;
+    QTest::newRow("groups and references")
+        << QByteArray("(a)(b)\\2\\1") << QByteArray("(a)(b)\\g{2}\\g{1}") << 2 << true;
     QTest::newRow("digit, space and word classes")
-        << QByteArray("\\d\\S\\w") << "[0-9][\\x00-\\x08\\x0e-\\x1f\\x21-\\xff]" + word << 0;
-    QTest::newRow("tab and bytes") << QByteArray("\\t\\x41\\xzz") << QByteArray("\\x09Axzz") << 0;
+        << QByteArray("\\d\\S\\w") << "[0-9][\\x00-\\x08\\x0e-\\x1f\\x21-\\xff]" + word << 0 << true;
+    QTest::newRow("tab and bytes") << QByteArray("\\t\\x41\\xzz") << QByteArray("\\x09Axzz") << 0 << true;
     QTest::newRow("a backslash before another character")
-        << QByteArray("\\(\\|\\{\\.") << QByteArray("\\x28\\x7c\\x7b\\x2e") << 0;
-    QTest::newRow("braces that are no counted repeat") << QByteArray("a{b}") << QByteArray("a\\x7bb\\x7d") << 0;
+        << QByteArray("\\(\\|\\{\\.") << QByteArray("\\x28\\x7c\\x7b\\x2e") << 0 << true;
+    QTest::newRow("braces that are no counted repeat") << QByteArray("a{b}") << QByteArray("a\\x7bb\\x7d") << 0 << true;
     QTest::newRow("a repeat takes a whole UTF-8 character")
-        << QByteArray("\xc3\xa9+") << QByteArray("(?:\\xc3\\xa9)+") << 0;
-    QTest::newRow("taking as little as it can") << QByteArray("a*?b+?") << QByteArray("a*?b+?") << 0;
-    QTest::newRow("a backslash at the end") << QByteArray("a\\") << QByteArray("a\\x5c") << 0;
+        << QByteArray("\xc3\xa9+") << QByteArray("(?:\\xc3\\xa9)+") << 0 << true;
+    QTest::newRow("taking as little as it can") << QByteArray("a*?b+?") << QByteArray("a*?b+?") << 0 << true;
+    QTest::newRow("a backslash at the end") << QByteArray("a\\") << QByteArray("a\\x5c") << 0 << true;
+    QTest::newRow("ASCII letters in either case, in sets and references too")
+        << QByteArray("(x1)[^b]\\1\xc3\xa9") << QByteArray("([Xx]1)[^Bb](?i:\\g{1})\\xc3\\xa9") << 1 << false;
 }
 
 void TestCoreSearch::regexForLibrary()
@@ -218,7 +224,8 @@ void TestCoreSearch::regexForLibrary()
     QFETCH(QByteArray, expression);
     QFETCH(QByteArray, pattern);
     QFETCH(int, groups);
-    const RegexSyntax syntax = translateRegex(expression);
+    QFETCH(bool, matchCase);
+    const RegexSyntax syntax = translateRegex(expression, matchCase);
     QCOMPARE(syntax.error, QString());
     QCOMPARE(syntax.pattern, pattern);
     QCOMPARE(syntax.groups, groups);
