@@ -184,8 +184,13 @@ DocumentEditor *FindBar::editor()
         if (active) {
             showSearchScope(active, isVisible());
             m_origin = selectionOf(active).start;
-            // An edit changes the count; the marks follow edits by themselves.
+            // An edit changes the count and ends a search under way, whose places no longer hold;
+            // the marks follow edits by themselves.
             m_editedConnection = connect(active, &DocumentEditor::edited, this, [this] {
+                if (m_finder->isSearching()) {
+                    m_finder->stop();
+                    noteLabel->clear();
+                }
                 if (isVisible()) {
                     refreshCount();
                 }

@@ -83,6 +83,7 @@ void FindBar::closeBar()
 
 void FindBar::followActiveEditor()
 {
+    m_finder->stop();
     if (!isVisible()) {
         return;
     }

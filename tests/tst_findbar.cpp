@@ -5,6 +5,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/matchcounter.h"
+#include "platform/matchfinder.h"
 #include "tests/dialogdriver.h"
 #include "tests/mainwindowfixture.h"
 #include "tests/testfiles.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void invalidExpressionSaysWhy_data();
     void invalidExpressionSaysWhy();
     void costlyExpressionStops();
+    void longSearchStopsOnEscapeOrNewText();
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
@@ -606,6 +608,33 @@ void TestFindBar::costlyExpressionStops()
     DialogDriver::typeText(bar()->findText, QStringLiteral("next"));
     QCOMPARE(selection(), qMakePair(20006L, 20010L));
     QCOMPARE(bar()->noteLabel->text(), QString());
+}
+
+// A search that takes many slices of time says so while the window goes on; changing the text
+// or Escape ends it, and nothing is selected later.
+void TestFindBar::longSearchStopsOnEscapeOrNewText()
+{
+    // Every place of every line is tried, each a few thousand steps; the match is at the end.
+    const QByteArray text = QByteArray(QByteArray(60, 'a') + '\n').repeated(2000) + "end0\n";
+    load(text, 0, 0);
+    const QString expression = QStringLiteral("[a-z]*[a-z]*[a-z]*[a-z]*[01]");
+    typeExpression(expression, false);
+    auto *finder = bar()->findChild<MatchFinder *>();
+    QVERIFY(finder->isSearching());
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Searching…"));
+    QTest::keyClick(bar()->findText, Qt::Key_Backspace);
+    QVERIFY(!finder->isSearching());
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Invalid regular expression: [ is not closed"));
+    QTest::keyClicks(bar()->findText, QStringLiteral("]"));
+    QVERIFY(finder->isSearching());
+    const QPair<long, long> before = selection();
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QVERIFY(!finder->isSearching());
+    QVERIFY(!bar()->findChild<MatchCounter *>()->isCounting());
+    QTest::qWait(300);
+    QCOMPARE(selection(), before);
+    QCOMPARE(editor()->bytes(), text);
 }
 
 QTEST_MAIN(TestFindBar)
