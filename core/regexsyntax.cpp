@@ -1,5 +1,7 @@
 #include "core/regexsyntax.h"
 
+#include "core/searchtext.h"
+
 #include <QList>
 
 #include <bitset>
@@ -39,29 +41,6 @@ std::optional<ByteSet> classOf(char letter)
         set.flip();
     }
     return set;
-}
-
-// The control character of \a \b \f \n \r \t \v, or 0.
-char controlOf(char letter)
-{
-    switch (letter) {
-    case 'a':
-        return '\a';
-    case 'b':
-        return '\b';
-    case 'f':
-        return '\f';
-    case 'n':
-        return '\n';
-    case 'r':
-        return '\r';
-    case 't':
-        return '\t';
-    case 'v':
-        return '\v';
-    default:
-        return 0;
-    }
 }
 
 int hexDigit(char c)
@@ -229,7 +208,7 @@ std::optional<ByteSet> Translator::setMember(int *byte)
         *byte = hexDigit(m_in[m_pos]) * 16 + hexDigit(m_in[m_pos + 1]);
         m_pos += 2;
     } else {
-        *byte = controlOf(e) ? controlOf(e) : static_cast<unsigned char>(e);
+        *byte = controlEscape(e) ? controlEscape(e) : static_cast<unsigned char>(e);
     }
     return std::nullopt;
 }
@@ -316,7 +295,7 @@ bool Translator::escape()
         return true;
     }
     ++m_pos;
-    if (const char control = controlOf(e)) {
+    if (const char control = controlEscape(e)) {
         item(byteText(static_cast<unsigned char>(control)));
         ++m_pos;
         return true;
