@@ -8,7 +8,8 @@
 // ticked, the expression typed a key at a time; prints how long the keys took to return, how long
 // until the bar had its answer (the match selected or the note, and the count), and the longest
 // time the window waited between two of its events meanwhile (goal: never more than a few tens of
-// milliseconds). A child still busy after two minutes is stopped and reported as such.
+// milliseconds; "class", plain text, shows what the window itself costs on such a line). A child
+// still busy after two minutes is stopped and reported as such.
 // Single mode: type FILE EXPRESSION.
 #include "app/findbar.h"
 #include "app/unit1.h"
@@ -108,7 +109,7 @@ int all(const QString &corpus)
         out.close();
         std::printf("%s:\n", name);
         std::fflush(stdout);
-        for (const char *expression : { "a*b", ".*.*x", "\\<class", "[0-9]+px" }) {
+        for (const char *expression : { "class", "a*b", ".*.*x", "\\<class", "[0-9]+px" }) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
             QElapsedTimer t;

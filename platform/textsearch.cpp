@@ -100,6 +100,20 @@ struct RegexHit {
     QList<TextMatch> groups; // in the document
 };
 
+// The match `m` that `regex` found last in the line starting at `lineStart`, with its groups when
+// the expression has any.
+RegexHit hitOf(const LineRegex &regex, TextMatch m, qint64 lineStart)
+{
+    RegexHit hit { { lineStart + m.start, lineStart + m.end }, {} };
+    if (regex.groupCount() > 0) {
+        hit.groups = regex.groups();
+        for (TextMatch &g : hit.groups) {
+            g = g.start < 0 ? g : TextMatch { lineStart + g.start, lineStart + g.end };
+        }
+    }
+    return hit;
+}
+
 // The matches of one line lying inside [from, to), each search going on where the match before
 // ended (past an empty match, a character further on). Stops early when `take` returns false.
 SearchEnd lineMatches(DocumentEditor *editor, LineRegex &regex, long line, qint64 from, qint64 to,
@@ -134,14 +148,7 @@ SearchEnd lineMatches(DocumentEditor *editor, LineRegex &regex, long line, qint6
         if (m.end > lastEnd) {
             return SearchEnd::Complete;
         }
-        RegexHit hit { { lineStart + m.start, lineStart + m.end }, {} };
-        if (regex.groupCount() > 0) {
-            hit.groups = regex.groups();
-            for (TextMatch &g : hit.groups) {
-                g = g.start < 0 ? g : TextMatch { lineStart + g.start, lineStart + g.end };
-            }
-        }
-        if (!take(hit)) {
+        if (!take(hitOf(regex, m, lineStart))) {
             return SearchEnd::Complete;
         }
         start = m.end > m.start ? m.end : nextCharacter(text, m.start);
