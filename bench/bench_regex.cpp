@@ -7,9 +7,9 @@
 // For each expression, in a process of its own: the find bar opened with "Regular expression"
 // ticked, the expression typed a key at a time; prints how long the keys took to return, how long
 // until the bar had its answer (the match selected or the note, and the count), and the longest
-// time the window waited between two of its events meanwhile (goal: never more than a few tens of
-// milliseconds; "class", plain text, shows what the window itself costs on such a line). A child
-// still busy after two minutes is stopped and reported as such.
+// time the window waited between two of its events meanwhile (goal: no more than for "class",
+// plain text, which shows what the window itself costs on such a line: laying out and painting
+// it). A child still busy after two minutes is stopped and reported as such.
 // Single mode: type FILE EXPRESSION.
 #include "app/findbar.h"
 #include "app/unit1.h"
