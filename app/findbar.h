@@ -55,11 +55,14 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static TextMatch selectionOf(DocumentEditor *editor);
     void buildFindRow(QWidget *row);
     void buildReplaceRow();
+    void fillFromDocument(DocumentEditor *editor);
+    bool undoInDocument(const QKeyEvent *key);
     DocumentEditor *editor();
     SearchPattern pattern() const;
     QByteArray replacementBytes(DocumentEditor *editor) const;
@@ -88,4 +91,9 @@ private:
     qint64 m_origin = 0;
     TextMatch m_selected { -1, -1 };
     QMetaObject::Connection m_editedConnection;
+    // In the bar, the editor's undo and redo keys (Ctrl+Z, Ctrl+Shift+Z, ...) undo and redo the
+    // document after a Replace or Replace All, until the user types into a field again: from then
+    // on they are that field's own, until the next replacement. Where no field has the focus they
+    // are always the document's.
+    bool m_undoesDocument = false;
 };

@@ -24,23 +24,15 @@ TextMatch wordAtCaret(DocumentEditor *editor)
 }
 }
 
+// The field is filled from the document only as the bar opens: Ctrl+F or Ctrl+H on an open bar
+// keeps what the user typed there.
 void FindBar::openBar(bool withReplace)
 {
-    if (DocumentEditor *e = editor()) {
-        const TextMatch selection = selectionOf(e);
-        const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
-        const QByteArray selected = e->bytesRange(selection.start, selection.end);
-        if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
-            m_prefillBytes = *prefill;
-            findText->setText(QString::fromUtf8(*prefill));
-            m_prefillText = findText->text();
+    if (!isVisible()) {
+        m_undoesDocument = false;
+        if (DocumentEditor *e = editor()) {
+            fillFromDocument(e);
         }
-        // A selection over several lines is what "In selection" searches.
-        if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
-            setSearchScope(e, selection.start, selection.end);
-        }
-        m_origin = word.start < word.end ? word.start : selection.start;
-        m_selected = selection;
     }
     replaceRow->setVisible(withReplace);
     show();
@@ -51,6 +43,25 @@ void FindBar::openBar(bool withReplace)
     findText->setFocus();
     findText->selectAll();
     searchAsTyped();
+}
+
+// The find field takes the selection or the word at the caret; the search starts there.
+void FindBar::fillFromDocument(DocumentEditor *e)
+{
+    const TextMatch selection = selectionOf(e);
+    const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
+    const QByteArray selected = e->bytesRange(selection.start, selection.end);
+    if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
+        m_prefillBytes = *prefill;
+        findText->setText(QString::fromUtf8(*prefill));
+        m_prefillText = findText->text();
+    }
+    // A selection over several lines is what "In selection" searches.
+    if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
+        setSearchScope(e, selection.start, selection.end);
+    }
+    m_origin = word.start < word.end ? word.start : selection.start;
+    m_selected = selection;
 }
 
 void FindBar::findAgain(bool backwards)
@@ -245,6 +256,7 @@ void FindBar::replaceCurrent()
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     if (const std::optional<qint64> end = replaceMatch(e, p, selection, replacementBytes(e))) {
+        m_undoesDocument = true;
         // Text put in at the edge of the scope stays inside it.
         if (scoped && scope.start <= selection.start && selection.end <= scope.end) {
             setSearchScope(e, scope.start, scope.end + (*end - selection.end));
@@ -267,6 +279,7 @@ void FindBar::replaceEverything()
     if (scoped) {
         setSearchScope(e, scope.start, newEnd);
     }
+    m_undoesDocument = m_undoesDocument || count > 0;
     m_selected = selectionOf(e);
     m_origin = m_selected.start;
     setNotFound(false);
