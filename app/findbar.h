@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
+
 class DocumentEditor;
 class MatchCounter;
 class MatchMarks;
@@ -53,6 +55,9 @@ public:
     QPushButton *replaceOne = nullptr;
     QPushButton *replaceAll = nullptr;
 
+    // How long Replace All runs before it shows its progress with Cancel (tests shorten it).
+    void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,4 +101,5 @@ private:
     // on they are that field's own, until the next replacement. Where no field has the focus they
     // are always the document's.
     bool m_undoesDocument = false;
+    std::chrono::milliseconds m_progressDelay { 1000 };
 };

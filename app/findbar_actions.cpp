@@ -2,6 +2,7 @@
 // replace; the marks and the count follow every change.
 #include "app/findbar.h"
 #include "core/searchtext.h"
+#include "platform/delayedprogress.h"
 #include "platform/documenteditor.h"
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
@@ -275,14 +276,21 @@ void FindBar::replaceEverything()
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     qint64 newEnd = scope.end;
-    const qint64 count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd);
+    // A run that takes long shows its progress, and its Cancel leaves the document as it was.
+    DelayedProgress progress(QStringLiteral("Vellumark"), QStringLiteral("Replacing every match..."), m_progressDelay);
+    const std::optional<qint64> count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd,
+        [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+    if (!count) {
+        noteLabel->setText(QStringLiteral("Replace All cancelled: nothing replaced"));
+        return;
+    }
     if (scoped) {
         setSearchScope(e, scope.start, newEnd);
     }
-    m_undoesDocument = m_undoesDocument || count > 0;
+    m_undoesDocument = m_undoesDocument || *count > 0;
     m_selected = selectionOf(e);
     m_origin = m_selected.start;
     setNotFound(false);
-    noteLabel->setText(replacedCountText(count));
+    noteLabel->setText(replacedCountText(*count));
     refreshMarksAndCount();
 }

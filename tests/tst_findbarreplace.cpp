@@ -1,6 +1,7 @@
-// The find bar's keys beyond searching, driven as a user would: Ctrl+F and Ctrl+H on a bar that
-// is already open, and Ctrl+Z / Ctrl+Shift+Z after a replacement while the bar has the focus;
-// then the fields' texts and the document's bytes are checked.
+// Replacing from the find bar, driven as a user would: Ctrl+F and Ctrl+H on a bar that is already
+// open, Ctrl+Z / Ctrl+Shift+Z after a replacement while the bar has the focus, and a long Replace
+// All with its real progress window and Cancel; then the fields' texts and the document's bytes
+// are checked.
 #include "app/findbar.h"
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
@@ -10,12 +11,28 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using S = QsciScintillaBase;
 
-class TestFindBarKeys : public QObject
+namespace
+{
+// The scripted prompts with the real progress window.
+class RealProgressPrompts : public ScriptedPrompts
+{
+public:
+    std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) override
+    {
+        ScriptedPrompts::showProgress(caption, text, total);
+        return QtPrompts().showProgress(caption, text, total);
+    }
+};
+}
+
+class TestFindBarReplace : public QObject
 {
     Q_OBJECT
 
@@ -27,6 +44,8 @@ private Q_SLOTS:
     void undoAfterReplacing_data();
     void undoAfterReplacing();
     void typingTakesUndoBack();
+    void longReplaceAll_data();
+    void longReplaceAll();
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
@@ -36,17 +55,18 @@ private:
     MainWindowFixture m_app;
 };
 
-void TestFindBarKeys::init()
+void TestFindBarReplace::init()
 {
+    m_app.prepare(std::make_unique<RealProgressPrompts>());
     QVERIFY(m_app.start());
 }
 
-void TestFindBarKeys::cleanup()
+void TestFindBarReplace::cleanup()
 {
     QCOMPARE(m_app.stop(), QStringList());
 }
 
-void TestFindBarKeys::load(const QByteArray &text)
+void TestFindBarReplace::load(const QByteArray &text)
 {
     editor()->loadBytes(text);
     editor()->SendScintilla(S::SCI_GOTOPOS, 0UL);
@@ -56,7 +76,7 @@ void TestFindBarKeys::load(const QByteArray &text)
 
 // Ctrl+H in the editor, the search and the replacement typed, then Replace All (or Replace) with
 // the mouse.
-void TestFindBarKeys::replaceByKeys(const QString &search, const QString &replacement, bool all)
+void TestFindBarReplace::replaceByKeys(const QString &search, const QString &replacement, bool all)
 {
     QTest::keyClick(editor(), Qt::Key_H, Qt::ControlModifier);
     QTRY_VERIFY(bar()->findText->hasFocus());
@@ -67,7 +87,7 @@ void TestFindBarKeys::replaceByKeys(const QString &search, const QString &replac
     QTest::mouseClick(all ? bar()->replaceAll : bar()->replaceOne, Qt::LeftButton);
 }
 
-void TestFindBarKeys::typedSearchStays_data()
+void TestFindBarReplace::typedSearchStays_data()
 {
     QTest::addColumn<QString>("where"); // where the second key is pressed
     QTest::addColumn<int>("key");
@@ -79,7 +99,7 @@ void TestFindBarKeys::typedSearchStays_data()
 
 // A regular expression typed into the open bar finds a match, which the editor selects; asking for
 // the bar again (with or without its replace row) keeps what was typed rather than the match.
-void TestFindBarKeys::typedSearchStays()
+void TestFindBarReplace::typedSearchStays()
 {
     QFETCH(QString, where);
     QFETCH(int, key);
@@ -111,7 +131,7 @@ void TestFindBarKeys::typedSearchStays()
     QCOMPARE(bar()->findText->text(), QStringLiteral("id=7"));
 }
 
-void TestFindBarKeys::undoAfterReplacing_data()
+void TestFindBarReplace::undoAfterReplacing_data()
 {
     QTest::addColumn<bool>("all");
     QTest::addColumn<QString>("focus"); // where the focus is when the keys are pressed
@@ -127,7 +147,7 @@ void TestFindBarKeys::undoAfterReplacing_data()
 
 // After a replacement, Ctrl+Z and Ctrl+Shift+Z (and Alt+Backspace, Alt+Shift+Backspace) in the bar
 // undo and redo the document's change, however often they are pressed.
-void TestFindBarKeys::undoAfterReplacing()
+void TestFindBarReplace::undoAfterReplacing()
 {
     QFETCH(bool, all);
     QFETCH(QString, focus);
@@ -161,7 +181,7 @@ void TestFindBarKeys::undoAfterReplacing()
 
 // Once the user types into a field again, Ctrl+Z there is the field's own undo, until the next
 // replacement.
-void TestFindBarKeys::typingTakesUndoBack()
+void TestFindBarReplace::typingTakesUndoBack()
 {
     const QByteArray text = "a-a-a\n";
     load(text);
@@ -189,5 +209,77 @@ void TestFindBarKeys::typingTakesUndoBack()
     QCOMPARE(editor()->bytes(), text);
 }
 
-QTEST_MAIN(TestFindBarKeys)
-#include "tst_findbarkeys.moc"
+void TestFindBarReplace::longReplaceAll_data()
+{
+    QTest::addColumn<int>("cancelAt"); // where the progress window is when Cancel is clicked (of 1000; 0: never)
+    QTest::newRow("Cancel while searching") << 100;
+    QTest::newRow("Cancel while replacing") << 700;
+    QTest::newRow("not cancelled") << 0;
+}
+
+// A Replace All that runs long enough shows the progress window (here at once); its Cancel leaves
+// the document, its selection and its undo history as they were; not cancelled, the run is one
+// undo step.
+void TestFindBarReplace::longReplaceAll()
+{
+    QFETCH(int, cancelAt);
+    const QByteArray text = QByteArray("ab\xC3\xA9\0-", 6).repeated(50000) + "\r\n";
+    load(text);
+    // A change of the user's own comes first.
+    QTest::keyClick(editor(), Qt::Key_X);
+    const QByteArray typed = "x" + text;
+    bar()->setProgressDelay(std::chrono::milliseconds(0));
+    QTest::keyClick(editor(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->findText->hasFocus());
+    DialogDriver::typeText(bar()->findText, QStringLiteral("b\u00E9"));
+    bar()->replaceText->setFocus();
+    DialogDriver::typeText(bar()->replaceText, QStringLiteral("[\u00C9]"));
+    const long anchor = editor()->SendScintilla(S::SCI_GETANCHOR);
+    const long caret = editor()->SendScintilla(S::SCI_GETCURRENTPOS);
+    QCOMPARE(editor()->bytesRange(anchor, caret), QByteArray("b\xC3\xA9"));
+
+    QProgressDialog *seen = nullptr;
+    int highest = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (dialog && !dialog->wasCanceled()) {
+            seen = dialog;
+            highest = std::max(highest, dialog->value());
+            if (cancelAt > 0 && dialog->value() >= cancelAt) {
+                QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+            }
+        }
+    });
+    watch.start(0);
+    QTest::mouseClick(bar()->replaceAll, Qt::LeftButton);
+    watch.stop();
+    QVERIFY(seen);
+    QCOMPARE(m_app.prompts().progress.size(), 1);
+    if (cancelAt > 0) {
+        QVERIFY(highest >= cancelAt);
+        QVERIFY(highest < 1000);
+        QCOMPARE(editor()->bytes(), typed);
+        QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Replace All cancelled: nothing replaced"));
+        QCOMPARE(editor()->SendScintilla(S::SCI_GETANCHOR), anchor);
+        QCOMPARE(editor()->SendScintilla(S::SCI_GETCURRENTPOS), caret);
+    } else {
+        QCOMPARE(editor()->bytes(), QByteArray(typed).replace("b\xC3\xA9", "[\xC3\x89]"));
+        QCOMPARE(bar()->noteLabel->text(), QStringLiteral("50000 replaced"));
+        // The selected match is the selected replacement.
+        QCOMPARE(editor()->selectedBytes(), QByteArray("[\xC3\x89]"));
+        editor()->setFocus();
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor()->bytes(), typed);
+    }
+    // The user's own change is the one undo step left.
+    editor()->setFocus();
+    QVERIFY(editor()->isModified());
+    QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->bytes(), text);
+    QVERIFY(!editor()->isModified());
+    QCOMPARE(editor()->SendScintilla(S::SCI_CANUNDO), 0L);
+}
+
+QTEST_MAIN(TestFindBarReplace)
+#include "tst_findbarreplace.moc"
