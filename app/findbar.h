@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
+
 class DocumentEditor;
 class MatchCounter;
 class MatchMarks;
@@ -54,13 +56,19 @@ public:
     QPushButton *replaceOne = nullptr;
     QPushButton *replaceAll = nullptr;
 
+    // How long Replace All runs before it shows its progress with Cancel (tests shorten it).
+    void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static TextMatch selectionOf(DocumentEditor *editor);
     void buildFindRow(QWidget *row);
     void buildReplaceRow();
+    void fillFromDocument(DocumentEditor *editor);
+    bool undoInDocument(const QKeyEvent *key);
     DocumentEditor *editor();
     SearchPattern pattern() const;
     QByteArray replacementBytes(DocumentEditor *editor) const;
@@ -96,4 +104,10 @@ private:
     qint64 m_origin = 0;
     TextMatch m_selected { -1, -1 };
     QMetaObject::Connection m_editedConnection;
+    // In the bar, the editor's undo and redo keys (Ctrl+Z, Ctrl+Shift+Z, ...) undo and redo the
+    // document after a Replace or Replace All, until the user types into a field again: from then
+    // on they are that field's own, until the next replacement. Where no field has the focus they
+    // are always the document's.
+    bool m_undoesDocument = false;
+    std::chrono::milliseconds m_progressDelay { 1000 };
 };

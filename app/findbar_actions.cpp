@@ -3,6 +3,7 @@
 #include "app/findbar.h"
 #include "core/regexsyntax.h"
 #include "core/searchtext.h"
+#include "platform/delayedprogress.h"
 #include "platform/documenteditor.h"
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
@@ -25,23 +26,15 @@ TextMatch wordAtCaret(DocumentEditor *editor)
 }
 }
 
+// The field is filled from the document only as the bar opens: Ctrl+F or Ctrl+H on an open bar
+// keeps what the user typed there.
 void FindBar::openBar(bool withReplace)
 {
-    if (DocumentEditor *e = editor()) {
-        const TextMatch selection = selectionOf(e);
-        const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
-        const QByteArray selected = e->bytesRange(selection.start, selection.end);
-        if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
-            m_prefillBytes = *prefill;
-            findText->setText(QString::fromUtf8(*prefill));
-            m_prefillText = findText->text();
+    if (!isVisible()) {
+        m_undoesDocument = false;
+        if (DocumentEditor *e = editor()) {
+            fillFromDocument(e);
         }
-        // A selection over several lines is what "In selection" searches.
-        if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
-            setSearchScope(e, selection.start, selection.end);
-        }
-        m_origin = word.start < word.end ? word.start : selection.start;
-        m_selected = selection;
     }
     replaceRow->setVisible(withReplace);
     show();
@@ -52,6 +45,25 @@ void FindBar::openBar(bool withReplace)
     findText->setFocus();
     findText->selectAll();
     searchAsTyped();
+}
+
+// The find field takes the selection or the word at the caret; the search starts there.
+void FindBar::fillFromDocument(DocumentEditor *e)
+{
+    const TextMatch selection = selectionOf(e);
+    const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
+    const QByteArray selected = e->bytesRange(selection.start, selection.end);
+    if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
+        m_prefillBytes = *prefill;
+        findText->setText(QString::fromUtf8(*prefill));
+        m_prefillText = findText->text();
+    }
+    // A selection over several lines is what "In selection" searches.
+    if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
+        setSearchScope(e, selection.start, selection.end);
+    }
+    m_origin = word.start < word.end ? word.start : selection.start;
+    m_selected = selection;
 }
 
 void FindBar::findAgain(bool backwards)
@@ -276,6 +288,7 @@ void FindBar::replaceCurrent()
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     if (const std::optional<qint64> end = replaceMatch(e, p, selection, replacementBytes(e))) {
+        m_undoesDocument = true;
         // Text put in at the edge of the scope stays inside it.
         if (scoped && scope.start <= selection.start && selection.end <= scope.end) {
             setSearchScope(e, scope.start, scope.end + (*end - selection.end));
@@ -295,17 +308,25 @@ void FindBar::replaceEverything()
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     qint64 newEnd = scope.end;
-    const qint64 count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd);
-    if (count == kNotAllFound) {
+    // A run that takes long shows its progress, and its Cancel leaves the document as it was.
+    DelayedProgress progress(QStringLiteral("Vellumark"), QStringLiteral("Replacing every match..."), m_progressDelay);
+    const std::optional<qint64> count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd,
+        [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+    if (!count) {
+        noteLabel->setText(QStringLiteral("Replace All cancelled: nothing replaced"));
+        return;
+    }
+    if (*count == kNotAllFound) {
         showTooCostly();
         return;
     }
     if (scoped) {
         setSearchScope(e, scope.start, newEnd);
     }
+    m_undoesDocument = m_undoesDocument || *count > 0;
     m_selected = selectionOf(e);
     m_origin = m_selected.start;
     setNotFound(false);
-    noteLabel->setText(replacedCountText(count));
+    noteLabel->setText(replacedCountText(*count));
     refreshMarksAndCount();
 }
