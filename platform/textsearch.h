@@ -18,7 +18,7 @@ struct SearchPattern {
     bool matchCase = false;
     // Only matches that are whole words, as the editor tells words.
     bool wholeWord = false;
-    // The editor component's own regular expressions (their syntax is in the README).
+    // A regular expression in the syntax the README lists (platform/lineregex.h).
     bool regularExpression = false;
 };
 
