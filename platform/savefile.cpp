@@ -141,8 +141,7 @@ bool takeOver(const Target &t, int fd)
 // Whether a file made without a name can be given one: linking it needs its name under /proc.
 bool canLinkUnnamed()
 {
-    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
-    return can;
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
 // The new bytes' file: made without a name where the file system allows it, so that a save

@@ -22,6 +22,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +57,10 @@ struct SaveChild {
     qint64 started = 0;
     qint64 firstPiece = 0; // when the first piece was written, from the start
 
-    void start(const QString &path, const QByteArray &content, bool asNobody, qint64 exitAfter = -1)
+    // `hideProc`: the child sees an empty /proc, so it cannot give a file made without a name a
+    // name and makes the new bytes' file under a name of its own.
+    void start(
+        const QString &path, const QByteArray &content, bool asNobody, qint64 exitAfter = -1, bool hideProc = false)
     {
         int channel[2];
         QCOMPARE(::pipe(channel), 0);
@@ -63,6 +68,11 @@ struct SaveChild {
         pid = ::fork();
         if (pid == 0) {
             ::close(channel[0]);
+            if (hideProc
+                && (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                    || ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)) {
+                ::_exit(2);
+            }
             const gid_t groups[] = { kNogroup };
             if (asNobody && (::setgroups(1, groups) != 0 || ::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0)) {
                 ::_exit(2);
@@ -144,7 +154,8 @@ private Q_SLOTS:
     void copyOfferedAtStart();
 
 private:
-    // The document's folder and file for a route: "rename", "hard link" or "read-only folder".
+    // The document's folder and file for a route: "rename", "named" (the same), "hard link" or
+    // "read-only folder".
     void prepareRoute(const QString &route);
     // Checks what a save that ended early left; returns how the document was found.
     QString checkAfterEnd(const QString &route);
@@ -222,7 +233,7 @@ QString TestSaveCrash::checkAfterEnd(const QString &route)
     for (const KeptCopy &k : kept) {
         // Only a save that was writing in place keeps a copy, and the copy is complete.
         [&] {
-            QVERIFY2(route != QStringLiteral("rename"), qPrintable(k.copy));
+            QVERIFY2(route != QStringLiteral("rename") && route != QStringLiteral("named"), qPrintable(k.copy));
             QCOMPARE(k.document, m_path);
             QVERIFY2(readAll(k.copy) == m_old, qPrintable(k.copy));
         }();
@@ -258,6 +269,7 @@ void TestSaveCrash::killedSaveLeavesOldOrNew_data()
 {
     QTest::addColumn<QString>("route");
     QTest::newRow("replacing by a new file") << QStringLiteral("rename");
+    QTest::newRow("replacing by a new file made with a name") << QStringLiteral("named");
     QTest::newRow("in place: a hard-linked name") << QStringLiteral("hard link");
     QTest::newRow("in place: a read-only folder") << QStringLiteral("read-only folder");
 }
@@ -267,6 +279,10 @@ void TestSaveCrash::killedSaveLeavesOldOrNew_data()
 void TestSaveCrash::killedSaveLeavesOldOrNew()
 {
     QFETCH(QString, route);
+    const bool named = route == QStringLiteral("named");
+    if (named && ::geteuid() != 0) {
+        QSKIP("hiding /proc from the saving process needs root");
+    }
     prepareRoute(route);
     const quint32 seed = qEnvironmentVariableIsSet("VELLUMARK_SAVE_KILL_SEED")
         ? quint32(qEnvironmentVariableIntValue("VELLUMARK_SAVE_KILL_SEED"))
@@ -274,8 +290,10 @@ void TestSaveCrash::killedSaveLeavesOldOrNew()
     std::mt19937 random(seed);
     // One save to its end tells when the bytes are written.
     SaveChild probe;
-    probe.start(m_path, m_new, m_asNobody);
-    const qint64 lastPiece = probe.finish().at - probe.started;
+    probe.start(m_path, m_new, m_asNobody, -1, named);
+    bool saved = false;
+    const qint64 lastPiece = probe.finish(&saved).at - probe.started;
+    QVERIFY2(saved, "the save to its end failed");
     const qint64 whole = now() - probe.started;
     QCOMPARE(readAll(m_path), m_new);
     QVERIFY(keptCopies().isEmpty());
@@ -287,7 +305,7 @@ void TestSaveCrash::killedSaveLeavesOldOrNew()
         const qint64 delay = anywhere ? std::uniform_int_distribution<qint64>(0, whole)(random)
                                       : std::uniform_int_distribution<qint64>(0, lastPiece - probe.firstPiece)(random);
         SaveChild child;
-        child.start(m_path, m_new, m_asNobody);
+        child.start(m_path, m_new, m_asNobody, -1, named);
         if (!anywhere) {
             child.awaitFirstPiece();
         }
@@ -295,7 +313,6 @@ void TestSaveCrash::killedSaveLeavesOldOrNew()
         const timespec until { time_t(due / 1000000000), long(due % 1000000000) };
         ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
         ::kill(child.pid, SIGKILL);
-        bool saved = false;
         const Report report = child.finish(&saved);
         midWrite += !saved && report.written > 0 && report.written < m_new.size();
         const QString outcome = checkAfterEnd(route);
