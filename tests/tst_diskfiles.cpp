@@ -51,6 +51,8 @@ private Q_SLOTS:
     void ownSavesAskNothing();
     void openRefusedOrAsked_data();
     void openRefusedOrAsked();
+    void reloadOfFileThatIsNoLongerText_data();
+    void reloadOfFileThatIsNoLongerText();
     void documentThatIsNotTextIsNotSavedUnchanged_data();
     void documentThatIsNotTextIsNotSavedUnchanged();
     void failedSaveLeavesDocument();
@@ -376,6 +378,36 @@ void TestDiskFiles::openRefusedOrAsked()
     if (opened) {
         QCOMPARE(editor()->bytes(), content);
     }
+}
+
+void TestDiskFiles::reloadOfFileThatIsNoLongerText_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Cancel keeps the document's text") << QStringLiteral("Cancel");
+    QTest::newRow("Open reloads it, and Save leaves it alone") << QStringLiteral("Open");
+}
+
+// Another program puts a NUL byte far into an open file: the reload asks before it takes the text.
+void TestDiskFiles::reloadOfFileThatIsNoLongerText()
+{
+    QFETCH(QString, answer);
+    const QString path = file(QStringLiteral("page.html"));
+    writeAll(path, "text\n");
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
+    prompts().choices << QStringLiteral("Reload") << answer;
+    writeAll(path, lateNul());
+    expectQuestions(2);
+    QVERIFY2(prompts().questions.last().contains(QStringLiteral("does not look like text: it holds NUL bytes")),
+        qPrintable(prompts().questions.last()));
+    const bool opened = answer == QStringLiteral("Open");
+    QCOMPARE(editor()->bytes(), opened ? lateNul() : QByteArray("text\n"));
+    // Kept, the document's text is older than the file's: the save asks first.
+    if (!opened) {
+        prompts().choices << QStringLiteral("Cancel");
+    }
+    pressSave();
+    QCOMPARE(prompts().questions.size(), opened ? 2 : 3);
+    QCOMPARE(readAll(path), lateNul());
 }
 
 void TestDiskFiles::documentThatIsNotTextIsNotSavedUnchanged_data()
