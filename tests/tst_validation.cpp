@@ -1,5 +1,6 @@
 // Validate (F7) as a user meets it: small documents opened from files byte for byte, checked by
-// the key, the results panel read back, problems clicked; then the runner's cancelling.
+// the key, the results panel read back, problems clicked, tabs switched; then the runner's
+// cancelling.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
 #include "platform/documenteditor.h"
@@ -8,6 +9,7 @@
 #include "tests/mainwindowfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void problemMovesCaret();
     void outOfDateAfterEdit();
     void escapeClosesPanel();
+    void resultsFollowTheirDocument();
     void longHeadingKeepsWindowWidth();
     void onlyPlainF7();
     void cancelledCheckStopsEarly_data();
@@ -317,6 +320,50 @@ void TestValidation::escapeClosesPanel()
     QVERIFY(!panel()->isVisible());
     QTRY_VERIFY(editor->hasFocus());
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
+}
+
+// Each document keeps the results of its own check: Ctrl+Tab to another tab shows that tab's
+// results, or no panel when it was never checked; Escape drops the results of its document only.
+void TestValidation::resultsFollowTheirDocument()
+{
+    DocumentEditor *a = open(ampersandAndUnclosed(), QStringLiteral("a.html"));
+    QVERIFY(a);
+    QVERIFY(validate());
+    DocumentEditor *b = open(kHtml5Head + "<img src=\"a.png\">\n" + kEnd, QStringLiteral("b.html"));
+    QVERIFY(b);
+    QVERIFY(!panel()->isVisible());
+    QVERIFY(validate());
+    DocumentEditor *c = open(kHtml5Head + kEnd, QStringLiteral("c.html"));
+    QVERIFY(c);
+    QVERIFY(!panel()->isVisible());
+    // Ctrl+Tab, from wherever the focus is, until `editor`'s tab is the active one.
+    auto goTo = [this](DocumentEditor *editor) {
+        for (int i = 0; i < m_app.tabs()->count() && m_app.editor() != editor; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        }
+        return m_app.editor() == editor;
+    };
+    auto shows = [this](const char *name, const QList<int> &lines) {
+        return panel()->isVisible() && panel()->Heading->text().startsWith(QLatin1String(name))
+            && problemLines() == lines;
+    };
+    QVERIFY(goTo(a));
+    QVERIFY2(panel()->isVisible() && panel()->Heading->text().startsWith(QLatin1String("a.html")),
+        qPrintable(panel()->Heading->text()));
+    QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
+    QVERIFY(goTo(b));
+    QVERIFY2(shows("b.html", { 8 }), qPrintable(panel()->Heading->text()));
+    QVERIFY(goTo(c));
+    QVERIFY(!panel()->isVisible());
+    QVERIFY(goTo(a));
+    QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
+    panel()->Problems->setFocus();
+    QTest::keyClick(panel()->Problems, Qt::Key_Escape);
+    QVERIFY(!panel()->isVisible());
+    QVERIFY(goTo(b));
+    QVERIFY2(shows("b.html", { 8 }), qPrintable(panel()->Heading->text()));
+    QVERIFY(goTo(a));
+    QVERIFY(!panel()->isVisible());
 }
 
 // A heading longer than the window is cut, not made room for.
