@@ -1,4 +1,5 @@
 #include "app/validationpanel.h"
+
 #include "core/problems.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
@@ -153,7 +154,9 @@ void ValidationPanel::showReport(const ValidationReport &report)
     Record &record = found->second;
     record.tabWidth = report.tabWidth;
     record.problems = report.problems;
-    record.result = checkDescription(report.plan, report.dtdFound) + u' ' + problemCount(report.problems.size()) + u'.';
+    record.result = !report.stopped.isEmpty()
+        ? report.stopped
+        : checkDescription(report.plan, report.dtdFound) + u' ' + problemCount(report.problems.size()) + u'.';
     if (found->first == DocumentTabs::activeEditor()) {
         showRecord(record);
     }

@@ -1,6 +1,6 @@
 // Validate (F7) as a user meets it: small documents opened from files byte for byte, checked by
-// the key, the results panel read back, problems clicked, tabs switched; then the runner's
-// cancelling.
+// the key, the results panel read back, problems clicked, tabs switched; then a new run replacing
+// the one under way.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
 #include "platform/documenteditor.h"
@@ -15,10 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <memory>
 
 using S = QsciScintillaBase;
@@ -69,8 +67,6 @@ private Q_SLOTS:
     void resultsFollowTheirDocument();
     void longHeadingKeepsWindowWidth();
     void onlyPlainF7();
-    void cancelledCheckStopsEarly_data();
-    void cancelledCheckStopsEarly();
     void newRunReplacesOld();
 
 private:
@@ -388,33 +384,6 @@ void TestValidation::onlyPlainF7()
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
 }
 
-// A check cancelled before it starts reads none of the document: the problem on its last line is
-// not reported. Not cancelled, it is.
-void TestValidation::cancelledCheckStopsEarly_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("cancelled");
-    QTest::addColumn<int>("lastLine");
-    const QByteArray html5 = kHtml5Head + QByteArray("<p>x</p>\n").repeated(200000) + "<img src=\"a.png\">\n" + kEnd;
-    const QByteArray strict = kStrictHead + QByteArray("<p>x</p>\n").repeated(200000) + "<p>&</p>\n" + kEnd;
-    QTest::newRow("Tidy, cancelled") << html5 << true << 200008;
-    QTest::newRow("Tidy, not cancelled") << html5 << false << 200008;
-    QTest::newRow("libxml2, cancelled") << strict << true << 200007;
-    QTest::newRow("libxml2, not cancelled") << strict << false << 200007;
-}
-
-void TestValidation::cancelledCheckStopsEarly()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, cancelled);
-    QFETCH(int, lastLine);
-    const std::atomic_bool flag(cancelled);
-    const ValidationReport report = validateDocument(bytes, planValidation(bytes, QStringLiteral("html")), flag);
-    const bool lastLineReported = std::any_of(
-        report.problems.cbegin(), report.problems.cend(), [lastLine](const Problem &p) { return p.line == lastLine; });
-    QCOMPARE(lastLineReported, !cancelled);
-}
-
 // A second run started while the first is under way replaces it: only the second's report comes.
 void TestValidation::newRunReplacesOld()
 {
@@ -423,9 +392,12 @@ void TestValidation::newRunReplacesOld()
     const QByteArray large = kHtml5Head + QByteArray("<p>x</p>\n").repeated(500000) + kEnd;
     const QByteArray small = kHtml5Head + "<img src=\"a.png\">\n" + kEnd;
     runner.start(large, planValidation(large, QStringLiteral("html")));
+    const qint64 first = runner.checkerId();
+    QVERIFY(first > 0);
     runner.start(small, planValidation(small, QStringLiteral("html")));
+    QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(first)));
     QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, kCheckTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(runner.findChildren<QThread *>().isEmpty(), kCheckTimeoutMs);
+    QVERIFY(!runner.isRunning());
     QCOMPARE(reports.size(), 1);
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QCOMPARE(report.problems.size(), 1);
