@@ -100,10 +100,15 @@ QList<qint64> checkerChildren()
     return ids;
 }
 
-bool anyInGroup(qint64 group)
+qsizetype inGroup(qint64 group)
 {
     const QList<ProcessInfo> all = processes();
-    return std::any_of(all.cbegin(), all.cend(), [group](const ProcessInfo &p) { return p.group == group; });
+    return std::count_if(all.cbegin(), all.cend(), [group](const ProcessInfo &p) { return p.group == group; });
+}
+
+bool anyInGroup(qint64 group)
+{
+    return inGroup(group) > 0;
 }
 } // namespace
 
@@ -263,19 +268,21 @@ void TestChecker::limitsEndRunawayChecker_data()
     QTest::addColumn<QByteArray>("body"); // of a checker script; empty: the real checker
     QTest::addColumn<CheckerLimits>("limits");
     QTest::addColumn<QString>("stopped");
+    QTest::addColumn<int>("group"); // processes seen in the checker's own process group while it runs
     QTest::newRow("hangs, with a program it started")
         << QByteArray("sleep 600 & wait") << CheckerLimits { 1024 * kMiB, 600, 1 }
-        << "The check stopped: no report came within 1 s.";
+        << "The check stopped: no report came within 1 s." << 2;
     QTest::newRow("spins") << QByteArray("while :; do :; done") << CheckerLimits { 1024 * kMiB, 1, 600 }
-                           << "The check stopped: it needed more than 1 s of processor time.";
+                           << "The check stopped: it needed more than 1 s of processor time." << 1;
     QTest::newRow("needs more memory than allowed") << QByteArray() << CheckerLimits { 160 * kMiB, 600, 600 }
-                                                    << "The check stopped: it needed more than 160 MB of memory.";
+                                                    << "The check stopped: it needed more than 160 MB of memory." << 0;
     QTest::newRow("crashes") << QByteArray("cat >/dev/null; echo 'bad input' >&2; kill -SEGV $$")
                              << CheckerLimits { 1024 * kMiB, 600, 600 }
-                             << "The check failed: the checker ended with signal 11 (Segmentation fault). bad input";
+                             << "The check failed: the checker ended with signal 11 (Segmentation fault). bad input"
+                             << 0;
     QTest::newRow("ends without a whole report")
         << QByteArray("cat >/dev/null; printf 'dtd 0\\ntab 8\\n'") << CheckerLimits { 1024 * kMiB, 600, 600 }
-        << "The check failed: the checker's report could not be read.";
+        << "The check failed: the checker's report could not be read." << 0;
 }
 
 void TestChecker::limitsEndRunawayChecker()
@@ -283,6 +290,7 @@ void TestChecker::limitsEndRunawayChecker()
     QFETCH(QByteArray, body);
     QFETCH(CheckerLimits, limits);
     QFETCH(QString, stopped);
+    QFETCH(int, group);
     const QString program = body.isEmpty() ? checkerProgram() : script(body);
     QVERIFY(!program.isEmpty());
     ValidationRunner runner;
@@ -290,15 +298,18 @@ void TestChecker::limitsEndRunawayChecker()
     QSignalSpy reports(&runner, &ValidationRunner::finished);
     const QByteArray page = "<!DOCTYPE html>\n<title>t</title>\n" + QByteArray("<p>x</p>\n").repeated(1000000);
     runner.start(page, planValidation(page, QStringLiteral("html")));
-    const qint64 group = runner.checkerId();
-    QVERIFY(group > 0);
-    QVERIFY(reports.wait(kCheckTimeoutMs));
-    QCOMPARE(reports.size(), 1);
+    // The checker leads a process group of its own, which it shares with what it starts.
+    const qint64 checker = runner.checkerId();
+    QVERIFY(checker > 0);
+    if (group > 0) {
+        QTRY_VERIFY(inGroup(checker) >= group);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, kCheckTimeoutMs);
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QCOMPARE(report.stopped, stopped);
     QVERIFY(report.problems.isEmpty());
     QVERIFY(!runner.isRunning());
-    QTRY_VERIFY(!anyInGroup(group));
+    QTRY_VERIFY(!anyInGroup(checker));
 }
 
 // The checker of a large page, still at work, is gone as soon as its check is of no use: the
