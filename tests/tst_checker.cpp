@@ -5,7 +5,7 @@
 #include "app/validationpanel.h"
 #include "platform/documenteditor.h"
 #include "platform/validator.h"
-#include "tests/mainwindowfixture.h"
+#include "tests/validationfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,6 @@ Q_DECLARE_METATYPE(CheckerLimits)
 
 namespace
 {
-constexpr int kCheckTimeoutMs = 120000;
 constexpr qint64 kMiB = 1024 * 1024;
 // Far below what the editor allows a check, far above what any page below needs.
 const CheckerLimits kTightLimits { 256 * kMiB, 10, 60 };
@@ -128,55 +127,28 @@ private Q_SLOTS:
     void checkerEndsWithItsCheck();
 
 private:
-    DocumentEditor *open(const QByteArray &bytes, const QString &name);
-    ValidationPanel *panel() const { return m_app.window()->findChild<ValidationPanel *>(); }
-    bool validate();
     QString resultsText() const;
     QString script(const QByteArray &body) const;
 
-    MainWindowFixture m_app;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ValidationFixture m_app;
 };
 
 void TestChecker::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_app.start());
 }
 
 void TestChecker::cleanup()
 {
     QCOMPARE(m_app.stop(), QStringList());
-    m_dir.reset();
-}
-
-DocumentEditor *TestChecker::open(const QByteArray &bytes, const QString &name)
-{
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return nullptr;
-    }
-    file.close();
-    NewDocument(QByteArray(), path, QStringLiteral("html"));
-    DocumentEditor *editor = m_app.editor();
-    return editor && editor->bytes() == bytes ? editor : nullptr;
-}
-
-// Presses F7 in the active editor and waits for the results.
-bool TestChecker::validate()
-{
-    QTest::keyClick(m_app.editor(), Qt::Key_F7);
-    return panel() && panel()->isVisible()
-        && QTest::qWaitFor([this] { return !panel()->isChecking(); }, kCheckTimeoutMs);
 }
 
 // The heading and every message listed, one a line.
 QString TestChecker::resultsText() const
 {
-    QString text = panel()->Heading->text();
-    for (int i = 0; i < panel()->Problems->topLevelItemCount(); ++i) {
-        text += u'\n' + panel()->Problems->topLevelItem(i)->text(3);
+    QString text = m_app.panel()->Heading->text();
+    for (int i = 0; i < m_app.panel()->Problems->topLevelItemCount(); ++i) {
+        text += u'\n' + m_app.panel()->Problems->topLevelItem(i)->text(3);
     }
     return text;
 }
@@ -184,7 +156,7 @@ QString TestChecker::resultsText() const
 // A checker program of the test's own: a shell script with this body.
 QString TestChecker::script(const QByteArray &body) const
 {
-    const QString path = m_dir->filePath(QStringLiteral("checker.sh"));
+    const QString path = m_app.filePath(QStringLiteral("checker.sh"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\n" + body + '\n') < 0) {
         return QString();
@@ -223,19 +195,19 @@ void TestChecker::hostilePages()
 {
     QFETCH(QByteArray, page);
     QFETCH(QString, expected);
-    page.replace("@DIR@", QFile::encodeName(m_dir->path()));
-    QFile secret(m_dir->filePath(QStringLiteral("entity.txt")));
+    page.replace("@DIR@", QFile::encodeName(m_app.folder()));
+    QFile secret(m_app.filePath(QStringLiteral("entity.txt")));
     QVERIFY(secret.open(QIODevice::WriteOnly));
     secret.write("<" + kSecret + "/>\n" + kSecret + " root:x:0:0\n");
     secret.close();
-    QFile dtd(m_dir->filePath(QStringLiteral("local.dtd")));
+    QFile dtd(m_app.filePath(QStringLiteral("local.dtd")));
     QVERIFY(dtd.open(QIODevice::WriteOnly));
     dtd.write("<!ENTITY secret \"<" + kSecret + "/>\">\n");
     dtd.close();
-    QCOMPARE(mkfifo(QFile::encodeName(m_dir->filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+    QCOMPARE(mkfifo(QFile::encodeName(m_app.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
 
-    QVERIFY(open(page, QStringLiteral("hostile.html")));
-    QVERIFY(validate());
+    QVERIFY(m_app.open(page, QStringLiteral("hostile.html")));
+    QVERIFY(m_app.validate());
     const QString results = resultsText();
     QVERIFY2(!results.contains(QLatin1String(kSecret)), qPrintable(results));
     QVERIFY2(results.contains(expected), qPrintable(results));
@@ -245,7 +217,7 @@ void TestChecker::hostilePages()
     runner.setChecker(checkerProgram(), kTightLimits);
     QSignalSpy reports(&runner, &ValidationRunner::finished);
     runner.start(page, planValidation(page, QStringLiteral("html")));
-    QVERIFY(reports.wait(kCheckTimeoutMs));
+    QVERIFY(reports.wait(ValidationFixture::kCheckTimeoutMs));
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QVERIFY2(report.stopped.isEmpty(), qPrintable(report.stopped));
     QString said = checkDescription(report.plan, report.dtdFound);
@@ -255,9 +227,9 @@ void TestChecker::hostilePages()
     QVERIFY2(!said.contains(QLatin1String(kSecret)), qPrintable(said));
     QVERIFY2(said.contains(expected), qPrintable(said));
 
-    QVERIFY(open(strictWith(QByteArray()), QStringLiteral("good.html")));
-    QVERIFY(validate());
-    QCOMPARE(panel()->Heading->text(),
+    QVERIFY(m_app.open(strictWith(QByteArray()), QStringLiteral("good.html")));
+    QVERIFY(m_app.validate());
+    QCOMPARE(m_app.panel()->Heading->text(),
         QStringLiteral("good.html: XHTML 1.0 Strict, validated against its DTD by libxml2. No problems found."));
 }
 
@@ -304,7 +276,7 @@ void TestChecker::limitsEndRunawayChecker()
     if (group > 0) {
         QTRY_VERIFY(inGroup(checker) >= group);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, kCheckTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, ValidationFixture::kCheckTimeoutMs);
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QCOMPARE(report.stopped, stopped);
     QVERIFY(report.problems.isEmpty());
@@ -334,10 +306,10 @@ void TestChecker::checkerEndsWithItsCheck()
     QFETCH(QString, heading);
     const QByteArray large
         = "<!DOCTYPE html>\n<title>t</title>\n" + QByteArray("<p>x <b>y</b> z</p>\n").repeated(1000000);
-    DocumentEditor *editor = open(large, QStringLiteral("large.html"));
+    DocumentEditor *editor = m_app.open(large, QStringLiteral("large.html"));
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_F7);
-    QVERIFY(panel()->isChecking());
+    QVERIFY(m_app.panel()->isChecking());
     const QList<qint64> checkers = checkerChildren();
     QCOMPARE(checkers.size(), 1);
     const qint64 checker = checkers.constFirst();
@@ -349,15 +321,15 @@ void TestChecker::checkerEndsWithItsCheck()
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_A);
     } else if (action == QLatin1String("other")) {
-        QVERIFY(open("<!DOCTYPE html>\n<title>t</title>\n<p>x</p>\n", QStringLiteral("small.html")));
-        QVERIFY(validate());
+        QVERIFY(m_app.open("<!DOCTYPE html>\n<title>t</title>\n<p>x</p>\n", QStringLiteral("small.html")));
+        QVERIFY(m_app.validate());
     } else {
-        QTest::keyClick(panel()->Problems, Qt::Key_Escape);
+        QTest::keyClick(m_app.panel()->Problems, Qt::Key_Escape);
     }
     QTRY_VERIFY(!anyInGroup(checker));
     QVERIFY(checkerChildren().isEmpty());
     if (!heading.isEmpty()) {
-        QTRY_VERIFY2(panel()->Heading->text().startsWith(heading), qPrintable(panel()->Heading->text()));
+        QTRY_VERIFY2(m_app.panel()->Heading->text().startsWith(heading), qPrintable(m_app.panel()->Heading->text()));
     }
 }
 
