@@ -87,7 +87,13 @@ void ValidationPanel::Validate()
     const QByteArray bytes = editor->bytes();
     const ValidationPlan plan = planValidation(bytes, editor->syntax());
     if (plan.method != ValidationMethod::NotHtml) {
-        m_runner->start(bytes, plan);
+        try {
+            m_runner->start(bytes, plan);
+        } catch (const OsError &) {
+            // The document has no results now; the error goes on to its message box.
+            hide();
+            throw;
+        }
         m_checking = editor;
     }
     Record &record = m_records[editor];

@@ -1,7 +1,7 @@
 // Validate's checker program as a user meets it: hostile pages that name local files, pipes and
 // runaway entity expansions through F7, under the program's limits of memory and time; checkers
-// that hang, spin, starve or crash; and the checker ending with its check (a close, an edit, a new
-// F7, Escape).
+// that hang, spin, starve, crash or are missing; and the checker ending with its check (a close,
+// an edit, a new F7, Escape).
 #include "app/validationpanel.h"
 #include "platform/documenteditor.h"
 #include "platform/validator.h"
@@ -125,6 +125,7 @@ private Q_SLOTS:
     void limitsEndRunawayChecker();
     void checkerEndsWithItsCheck_data();
     void checkerEndsWithItsCheck();
+    void missingCheckerIsReported();
 
 private:
     QString resultsText() const;
@@ -331,6 +332,31 @@ void TestChecker::checkerEndsWithItsCheck()
     if (!heading.isEmpty()) {
         QTRY_VERIFY2(m_app.panel()->Heading->text().startsWith(heading), qPrintable(m_app.panel()->Heading->text()));
     }
+}
+
+// Without its checker program, F7 says so in a message box with the system's reason and shows no
+// results; with it back, F7 checks again.
+void TestChecker::missingCheckerIsReported()
+{
+    QVERIFY(m_app.open(strictWith(QByteArray()), QStringLiteral("good.html")));
+    QVERIFY(m_app.validate());
+    auto *runner = m_app.panel()->findChild<ValidationRunner *>();
+    QVERIFY(runner);
+    const QString missing = m_app.filePath(QStringLiteral("vellumark-check"));
+    runner->setChecker(missing, std::nullopt);
+    QTest::keyClick(m_app.editor(), Qt::Key_F7);
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    const QString error = m_app.prompts().errors.constFirst();
+    QVERIFY2(error.startsWith(QStringLiteral("The checker %1 could not be started: ").arg(missing))
+            && error.contains(QLatin1String("No such file or directory")),
+        qPrintable(error));
+    QVERIFY(!m_app.panel()->isVisible());
+    QVERIFY(!m_app.panel()->isChecking());
+
+    runner->setChecker(checkerProgram(), std::nullopt);
+    QVERIFY(m_app.validate());
+    QVERIFY2(m_app.panel()->Heading->text().endsWith(QLatin1String("No problems found.")),
+        qPrintable(m_app.panel()->Heading->text()));
 }
 
 QTEST_MAIN(TestChecker)
