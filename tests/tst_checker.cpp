@@ -7,6 +7,7 @@
 #include "platform/validator.h"
 #include "tests/validationfixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -331,6 +332,14 @@ void TestChecker::checkerEndsWithItsCheck()
     QVERIFY(checkerChildren().isEmpty());
     if (!heading.isEmpty()) {
         QTRY_VERIFY2(m_app.panel()->Heading->text().startsWith(heading), qPrintable(m_app.panel()->Heading->text()));
+    }
+    if (action == QLatin1String("other")) {
+        // Back on the large page, Ctrl+Shift+Tab: its check was stopped, and the panel says so.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_app.editor(), editor);
+        QCOMPARE(m_app.panel()->Heading->text(),
+            QStringLiteral("large.html: Not checked: the check stopped when another document was checked; press F7 "
+                           "to check it."));
     }
 }
 
