@@ -64,6 +64,7 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     connect(Problems, &QTreeWidget::itemClicked, this, &ValidationPanel::goToProblem);
     connect(Problems, &QTreeWidget::itemActivated, this, &ValidationPanel::goToProblem);
     connect(m_runner, &ValidationRunner::finished, this, &ValidationPanel::showReport);
+    connect(DocumentTabs::current(), &QTabWidget::currentChanged, this, &ValidationPanel::showActiveDocument);
 }
 
 ValidationPanel::~ValidationPanel() = default;
@@ -79,50 +80,112 @@ void ValidationPanel::Validate()
     if (!editor) {
         return;
     }
-    forgetDocument();
-    m_editor = editor;
-    m_documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
-    m_edited = connect(editor, &DocumentEditor::edited, this, [this] {
-        // Only the first edit changes the heading.
-        disconnect(m_edited);
-        m_outOfDate = true;
-        showHeading();
-    });
-    m_closed = connect(editor, &QObject::destroyed, this, [this] {
-        forgetDocument();
-        m_result = tr("The document checked has been closed.");
-        showHeading();
-    });
+    if (m_checking && m_checking != editor) {
+        stopCheck(tr("Not checked: the check stopped when another document was checked; press F7 to check it."));
+    }
+    forget(editor);
     const QByteArray bytes = editor->bytes();
     const ValidationPlan plan = planValidation(bytes, editor->syntax());
-    if (plan.method == ValidationMethod::NotHtml) {
-        m_result = checkDescription(plan, false);
-    } else {
-        m_result = tr("Checking…");
-        m_runner->start(bytes, plan);
+    if (plan.method != ValidationMethod::NotHtml) {
+        try {
+            m_runner->start(bytes, plan);
+        } catch (const OsError &) {
+            // The document has no results now; the error goes on to its message box.
+            hide();
+            throw;
+        }
+        m_checking = editor;
     }
-    showHeading();
+    Record &record = m_records[editor];
+    record.documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
+    record.edited = connect(editor, &DocumentEditor::edited, this, &ValidationPanel::documentEdited);
+    record.closed = connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
+    record.result = m_checking ? tr("Checking…") : checkDescription(plan, false);
+    showRecord(record);
     show();
     Problems->setFocus();
 }
 
-// Stops following the document last checked and empties the list.
-void ValidationPanel::forgetDocument()
+// Cancels the check under way; its document's results say why there are none.
+void ValidationPanel::stopCheck(const QString &why)
 {
     m_runner->cancel();
-    disconnect(m_edited);
-    disconnect(m_closed);
-    m_editor = nullptr;
-    m_outOfDate = false;
-    Problems->clear();
+    const auto found = m_records.find(m_checking);
+    m_checking = nullptr;
+    if (found != m_records.end()) {
+        found->second.result = why;
+        if (found->first == DocumentTabs::activeEditor()) {
+            showHeading(found->second);
+        }
+    }
+}
+
+// Drops what Validate said about the document, cancelling its check.
+void ValidationPanel::forget(const DocumentEditor *editor)
+{
+    if (m_checking == editor) {
+        m_runner->cancel();
+        m_checking = nullptr;
+    }
+    const auto found = m_records.find(editor);
+    if (found != m_records.end()) {
+        disconnect(found->second.edited);
+        disconnect(found->second.closed);
+        m_records.erase(found);
+    }
+}
+
+// The first edit after a check puts the out-of-date note in the heading; a check still running on
+// the old text is of no use any more.
+void ValidationPanel::documentEdited(DocumentEditor *editor)
+{
+    Record &record = m_records[editor];
+    disconnect(record.edited);
+    record.outOfDate = true;
+    if (m_checking == editor) {
+        stopCheck(tr("The check stopped: the document changed while it ran."));
+    }
+    if (editor == DocumentTabs::activeEditor()) {
+        showHeading(record);
+    }
 }
 
 void ValidationPanel::showReport(const ValidationReport &report)
 {
-    m_tabWidth = report.tabWidth;
+    const auto found = m_records.find(m_checking);
+    m_checking = nullptr;
+    if (found == m_records.end()) {
+        return;
+    }
+    Record &record = found->second;
+    record.tabWidth = report.tabWidth;
+    record.problems = report.problems;
+    record.result = !report.stopped.isEmpty()
+        ? report.stopped
+        : checkDescription(report.plan, report.dtdFound) + u' ' + problemCount(report.problems.size()) + u'.';
+    if (found->first == DocumentTabs::activeEditor()) {
+        showRecord(record);
+    }
+}
+
+// Another tab became active: its own results, or no panel.
+void ValidationPanel::showActiveDocument()
+{
+    const auto found = m_records.find(DocumentTabs::activeEditor());
+    if (found == m_records.end()) {
+        hide();
+        return;
+    }
+    showRecord(found->second);
+    show();
+}
+
+void ValidationPanel::showRecord(const Record &record)
+{
+    Problems->clear();
     QList<QTreeWidgetItem *> items;
-    items.reserve(report.problems.size());
-    for (const Problem &p : report.problems) {
+    items.reserve(record.problems.size());
+    for (const Problem &p : record.problems) {
         auto *item
             = new QTreeWidgetItem({ QString::number(p.line), p.column > 0 ? QString::number(p.column) : QString(),
                 p.severity == Severity::Error ? tr("Error") : tr("Warning"), p.message });
@@ -135,14 +198,14 @@ void ValidationPanel::showReport(const ValidationReport &report)
     if (!items.isEmpty()) {
         Problems->setCurrentItem(items.constFirst());
     }
-    m_result = checkDescription(report.plan, report.dtdFound) + u' ' + problemCount(items.size()) + u'.';
-    showHeading();
+    showHeading(record);
 }
 
-void ValidationPanel::showHeading()
+void ValidationPanel::showHeading(const Record &record)
 {
-    QString text = m_documentName.isEmpty() ? m_result : m_documentName + QStringLiteral(": ") + m_result;
-    if (m_outOfDate) {
+    QString text
+        = record.documentName.isEmpty() ? record.result : record.documentName + QStringLiteral(": ") + record.result;
+    if (record.outOfDate) {
         text = tr("Out of date: the document has changed since it was checked; press F7 to check it again. ") + text;
     }
     Heading->setText(text);
@@ -151,29 +214,31 @@ void ValidationPanel::showHeading()
 
 void ValidationPanel::goToProblem(QTreeWidgetItem *item)
 {
-    DocumentEditor *editor = m_editor;
-    if (!item || !editor) {
+    DocumentEditor *editor = DocumentTabs::activeEditor();
+    const auto found = m_records.find(editor);
+    if (!item || found == m_records.end()) {
         return;
     }
-    DocumentTabs::current()->setCurrentIndex(DocumentTabs::current()->indexOfEditor(editor));
     using S = QsciScintillaBase;
     const long lines = editor->SendScintilla(S::SCI_GETLINECOUNT);
     const long line
         = static_cast<long>(std::clamp<qint64>(item->data(LineColumn, kLineRole).toLongLong() - 1, 0, lines - 1));
     const long start = editor->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const long end = editor->SendScintilla(S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    const qsizetype offset = columnOffset(
-        editor->bytesRange(start, end), item->data(LineColumn, kColumnRole).toLongLong(), m_tabWidth, line == 0);
+    const qsizetype offset = columnOffset(editor->bytesRange(start, end),
+        item->data(LineColumn, kColumnRole).toLongLong(), found->second.tabWidth, line == 0);
     editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(start + offset));
     editor->SendScintilla(S::SCI_CHOOSECARETX);
     editor->setFocus();
 }
 
+// Closing the panel drops the active document's results; other documents keep theirs.
 void ValidationPanel::closePanel()
 {
-    m_runner->cancel();
+    DocumentEditor *editor = DocumentTabs::activeEditor();
+    forget(editor);
     hide();
-    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+    if (editor) {
         editor->setFocus();
     }
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "core/problems.h"
+
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <map>
 
 class DocumentEditor;
 class QLabel;
@@ -18,7 +23,9 @@ struct ValidationReport;
 // was checked and how, then its problems by line, column, kind and the checker's own message. A
 // click or Enter on a problem puts the caret there; Escape or the close button closes the panel.
 // Once the checked document is edited, the line says the list is out of date until the next
-// Validate. The check runs off the user-interface thread; a new one cancels the one before.
+// Validate. The results belong to the document checked: another tab shows its own results, or no
+// panel when it has none. The check runs off the user-interface thread; a new one cancels the one
+// before.
 class ValidationPanel : public QWidget
 {
     Q_OBJECT
@@ -37,20 +44,31 @@ public:
     QTreeWidget *Problems = nullptr;
 
 private:
+    // What Validate last said about one document.
+    struct Record {
+        QString documentName;
+        QString result;
+        bool outOfDate = false;
+        int tabWidth = 1;
+        QList<Problem> problems;
+        QMetaObject::Connection edited;
+        QMetaObject::Connection closed;
+    };
+
     void showReport(const ValidationReport &report);
+    void documentEdited(DocumentEditor *editor);
+    void showActiveDocument();
+    void showRecord(const Record &record);
+    void showHeading(const Record &record);
     void goToProblem(QTreeWidgetItem *item);
     void closePanel();
-    void forgetDocument();
-    void showHeading();
+    void stopCheck(const QString &why);
+    void forget(const DocumentEditor *editor);
 
     ValidationRunner *m_runner;
-    QPointer<DocumentEditor> m_editor;
-    QMetaObject::Connection m_edited;
-    QMetaObject::Connection m_closed;
-    QString m_documentName;
-    QString m_result;
-    bool m_outOfDate = false;
-    int m_tabWidth = 1;
+    std::map<const DocumentEditor *, Record> m_records;
+    // The document whose check is running.
+    const DocumentEditor *m_checking = nullptr;
 };
 
 // Binds Validate to F7 in `window`. The panel goes below the tab control in `panel2`, made at the

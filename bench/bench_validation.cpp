@@ -3,14 +3,15 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_validation all CORPUSDIR
 //
 // prints, each measured in a process of its own: the time from F7 to the results listed for the
-// 1 MB and 10 MB pages, beside the checker's own time on the same bytes (the bare library, called
-// directly on this thread); and key-to-repaint in the middle of the 10 MB page while its check
-// runs, beside the same with no check running. Single modes: results FILE, latency FILE [KEYS].
+// 1 MB and 10 MB pages (the check runs in the checker program), beside the checking libraries' own
+// time on the same bytes (called directly on this thread, no program started); and key-to-repaint
+// in the middle of the 10 MB page while its check runs, beside the same with no check running.
+// Single modes: results FILE, latency FILE [KEYS].
 #include "app/unit1.h"
 #include "app/validationpanel.h"
 #include "bench/childrun.h"
 #include "bench/keyrepaint.h"
-#include "platform/validator.h"
+#include "checker/checkers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,10 +61,11 @@ int results(const QString &file)
     const qsizetype listed = panelOf(window)->Problems->topLevelItemCount();
 
     const QByteArray bytes = editor->bytes();
-    const std::atomic_bool cancelled(false);
+    prepareCheckers();
     QElapsedTimer bare;
     bare.start();
-    const ValidationReport report = validateDocument(bytes, planValidation(bytes, editor->syntax()), cancelled);
+    const CheckerReport report
+        = checkDocument(bytes, planValidation(bytes, editor->syntax()).method == ValidationMethod::XmlDtd);
     std::printf("results ms=%.0f problems=%lld start_ms=%.0f longest_ui_busy_ms=%.0f checker_ms=%.0f "
                 "checker_problems=%lld\n",
         panelMs, static_cast<long long>(listed), startMs, longest, ms(bare),
@@ -117,8 +119,13 @@ int latency(const QString &file, int keys)
 
 int all(const QString &dir)
 {
-    for (const char *page : { "page-1mb.html", "page-10mb.html" }) {
+    for (const char *page : { "page-100kb.html", "page-1mb.html", "page-10mb.html" }) {
         const QString file = dir + u'/' + QLatin1String(page);
+        // The corpus has no 100 KB page; one made by hand (the head of the 1 MB one) is measured too.
+        if (!QFile::exists(file)) {
+            std::printf("%s: not in the corpus\n", page);
+            continue;
+        }
         for (int i = 0; i < 3; ++i) {
             std::printf("%s: %s\n", page, qPrintable(child({ QStringLiteral("results"), file })));
         }

@@ -69,3 +69,84 @@ QString problemCount(qsizetype count)
     }
     return count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count);
 }
+
+namespace
+{
+QByteArray escaped(const QString &message)
+{
+    QByteArray text = message.toUtf8();
+    text.replace('\\', "\\\\").replace('\n', "\\n").replace('\r', "\\r");
+    return text;
+}
+
+QString unescaped(QByteArrayView text)
+{
+    QByteArray plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            plain += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+        } else {
+            plain += c;
+        }
+    }
+    return QString::fromUtf8(plain);
+}
+
+// "problem LINE COLUMN error|warning MESSAGE"
+bool decodeProblem(QByteArrayView line, Problem &problem)
+{
+    const QList<QByteArray> fields = line.toByteArray().split(' ');
+    if (fields.size() < 4 || (fields.at(3) != "error" && fields.at(3) != "warning")) {
+        return false;
+    }
+    bool lineOk = false;
+    bool columnOk = false;
+    problem.line = fields.at(1).toLongLong(&lineOk);
+    problem.column = fields.at(2).toLongLong(&columnOk);
+    problem.severity = fields.at(3) == "error" ? Severity::Error : Severity::Warning;
+    const qsizetype skipped = fields.at(0).size() + fields.at(1).size() + fields.at(2).size() + fields.at(3).size() + 4;
+    problem.message = unescaped(line.size() > skipped ? line.sliced(skipped) : QByteArrayView());
+    return lineOk && columnOk;
+}
+} // namespace
+
+QByteArray encodeReport(const CheckerReport &report)
+{
+    QByteArray text
+        = "dtd " + QByteArray::number(report.dtdFound ? 1 : 0) + "\ntab " + QByteArray::number(report.tabWidth) + '\n';
+    for (const Problem &p : report.problems) {
+        text += "problem " + QByteArray::number(p.line) + ' ' + QByteArray::number(p.column) + ' '
+            + (p.severity == Severity::Error ? "error " : "warning ") + escaped(p.message) + '\n';
+    }
+    return text + "end\n";
+}
+
+std::optional<CheckerReport> decodeReport(QByteArrayView text)
+{
+    if (!text.endsWith("\nend\n")) {
+        return std::nullopt;
+    }
+    CheckerReport report;
+    const QList<QByteArray> lines = text.first(text.size() - 5).toByteArray().split('\n');
+    for (const QByteArray &line : lines) {
+        bool ok = true;
+        if (line.startsWith("dtd ")) {
+            report.dtdFound = line.mid(4) == "1";
+        } else if (line.startsWith("tab ")) {
+            report.tabWidth = line.mid(4).toInt(&ok);
+        } else if (line.startsWith("problem ")) {
+            Problem problem;
+            ok = decodeProblem(line, problem);
+            report.problems << problem;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    return report;
+}

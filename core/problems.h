@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The problems a checker reports about a document, as the results of Validate list them.
 
 enum class Severity { Warning, Error };
@@ -40,3 +42,25 @@ QList<Problem> orderProblems(QList<Problem> problems, qint64 lineCount);
 
 // "No problems found", "1 problem", "3 problems".
 QString problemCount(qsizetype count);
+
+// What the checker program found about a document: it writes it to its output with encodeReport,
+// the editor reads it back with decodeReport.
+struct CheckerReport {
+    bool dtdFound = false; // validated against the DTD the document names, not only parsed
+    int tabWidth = 1; // how the checker counted columns (see columnOffset)
+    QList<Problem> problems;
+
+    bool operator==(const CheckerReport &other) const
+    {
+        return dtdFound == other.dtdFound && tabWidth == other.tabWidth && problems == other.problems;
+    }
+};
+
+// The checker program's exit code when a checking library found no memory for what it needed.
+constexpr int kCheckerOutOfMemory = 3;
+
+// One line per fact, the last one "end"; messages as UTF-8 with each backslash and line end escaped.
+QByteArray encodeReport(const CheckerReport &report);
+// The report in `text`; nothing when the text is not a whole report (the program was stopped
+// before it had written all of it, or wrote something else).
+std::optional<CheckerReport> decodeReport(QByteArrayView text);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix as a user's `cmake --install` does and checks what a
 # desktop needs: the program in bin/, its desktop entry and its scalable icon. The installed
-# program answers --version and --help without any display.
+# program answers --version and --help without any display; the checker program Validate runs
+# sits beside it and checks a page.
 # Usage: install.sh BUILD_FOLDER SCRATCH_FOLDER
 set -euo pipefail
 build=$1
@@ -18,6 +19,7 @@ fail() {
 entry=$prefix/share/applications/vellumark.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 [ -x "$prefix/bin/vellumark" ] || fail "no program in bin/"
+[ -x "$prefix/bin/vellumark-check" ] || fail "no checker program beside the program"
 [ -f "$entry" ] || fail "no desktop entry"
 [ -f "$icon" ] || fail "no icon"
 grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
@@ -36,6 +38,10 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin:$PATH" vellumark --help) \
     || fail "--help failed"
 [[ "$help" == "Usage: vellumark [FILE]"* ]] || fail "--help printed '$help'"
+
+report=$(printf '<!DOCTYPE html>\n<title>t</title>\n<img src="a.png">\n' | "$prefix/bin/vellumark-check" html) \
+    || fail "the checker failed"
+[[ "$report" == *"problem 3 "*"alt"*$'\nend' ]] || fail "the checker reported '$report'"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed and checked in $prefix"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 Q_DECLARE_METATYPE(ValidationMethod)
+Q_DECLARE_METATYPE(CheckerReport)
 
 namespace
 {
@@ -32,6 +33,10 @@ private Q_SLOTS:
     void columnOffset();
     void ordered();
     void count();
+    void reportRoundTrip_data();
+    void reportRoundTrip();
+    void reportNotWhole_data();
+    void reportNotWhole();
 };
 
 void TestValidation::doctype_data()
@@ -238,6 +243,50 @@ void TestValidation::count()
     QCOMPARE(problemCount(0), QStringLiteral("No problems found"));
     QCOMPARE(problemCount(1), QStringLiteral("1 problem"));
     QCOMPARE(problemCount(8662), QStringLiteral("8662 problems"));
+}
+
+// What the checker program writes comes back the same, messages with line ends, backslashes,
+// blanks and letters of any script included.
+void TestValidation::reportRoundTrip_data()
+{
+    QTest::addColumn<CheckerReport>("report");
+    QTest::newRow("nothing found") << CheckerReport { true, 1, {} };
+    QTest::newRow("Tidy's columns, warnings and errors") << CheckerReport { false, 8,
+        { { 8, 17, Severity::Warning, QStringLiteral("<zz> is not recognized!") },
+            { 70007, 0, Severity::Error, QStringLiteral("no column") } } };
+    QTest::newRow("line ends, backslashes, spaces and UTF-8 in a message") << CheckerReport { true, 1,
+        { { 3, 1, Severity::Error, QStringLiteral("a\nb\\n c\r\n  d\\ ") },
+            { 4, 2, Severity::Warning, QStringLiteral("été – 漢字 end") }, { 5, 0, Severity::Error, QString() } } };
+}
+
+void TestValidation::reportRoundTrip()
+{
+    QFETCH(CheckerReport, report);
+    const QByteArray text = encodeReport(report);
+    QCOMPARE(text.count('\n'), report.problems.size() + 3);
+    const std::optional<CheckerReport> back = decodeReport(text);
+    QVERIFY(back);
+    QCOMPARE(*back, report);
+}
+
+// A report cut short (the checker was killed while writing) or holding something else is no report.
+void TestValidation::reportNotWhole_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray whole = encodeReport({ false, 8, { { 2, 3, Severity::Error, QStringLiteral("x") } } });
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("cut before the end line") << whole.chopped(4);
+    QTest::newRow("cut within the end line") << whole.chopped(1);
+    QTest::newRow("cut within a problem, then an end") << QByteArray("dtd 0\ntab 8\nproblem 2 3\nend\n");
+    QTest::newRow("a line of something else") << QByteArray("dtd 0\ntab 8\nSegmentation fault\nend\n");
+    QTest::newRow("a kind that is none") << QByteArray("dtd 0\ntab 8\nproblem 2 3 fatal x\nend\n");
+    QTest::newRow("a line that is no number") << QByteArray("dtd 0\ntab 8\nproblem two 3 error x\nend\n");
+}
+
+void TestValidation::reportNotWhole()
+{
+    QFETCH(QByteArray, text);
+    QVERIFY(!decodeReport(text));
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

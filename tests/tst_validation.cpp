@@ -1,30 +1,28 @@
 // Validate (F7) as a user meets it: small documents opened from files byte for byte, checked by
-// the key, the results panel read back, problems clicked; then the runner's cancelling.
+// the key, the results panel read back, problems clicked, tabs switched; then a new run replacing
+// the one under way.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/validator.h"
-#include "tests/mainwindowfixture.h"
+#include "tests/validationfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <memory>
 
 using S = QsciScintillaBase;
 
 namespace
 {
-constexpr int kCheckTimeoutMs = 60000;
-
 const QByteArray kStrictHead = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                                "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n"
                                "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
@@ -64,84 +62,40 @@ private Q_SLOTS:
     void problemMovesCaret();
     void outOfDateAfterEdit();
     void escapeClosesPanel();
+    void resultsFollowTheirDocument();
     void longHeadingKeepsWindowWidth();
     void onlyPlainF7();
-    void cancelledCheckStopsEarly_data();
-    void cancelledCheckStopsEarly();
     void newRunReplacesOld();
 
 private:
-    DocumentEditor *open(const QByteArray &bytes, const QString &name = QStringLiteral("page.html"));
-    ValidationPanel *panel() const;
-    bool validate();
     QList<int> problemLines() const;
     QString firstMessage() const;
 
-    MainWindowFixture m_app;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ValidationFixture m_app;
 };
 
 void TestValidation::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_app.start());
 }
 
 void TestValidation::cleanup()
 {
     QCOMPARE(m_app.stop(), QStringList());
-    m_dir.reset();
-}
-
-// Opens the bytes as a file, so the editor holds them exactly (CR LF, NUL and all).
-DocumentEditor *TestValidation::open(const QByteArray &bytes, const QString &name)
-{
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        return nullptr;
-    }
-    file.close();
-    // A file with NUL bytes is asked about before it opens; the user opens it.
-    const bool asked = bytes.contains('\0');
-    if (asked) {
-        m_app.prompts().choices << QStringLiteral("Open");
-    }
-    NewDocument(QByteArray(), path, QStringLiteral("html"));
-    if (asked && !m_app.prompts().choices.isEmpty()) {
-        return nullptr;
-    }
-    DocumentEditor *editor = m_app.editor();
-    return editor && editor->bytes() == bytes ? editor : nullptr;
-}
-
-ValidationPanel *TestValidation::panel() const
-{
-    return m_app.window()->findChild<ValidationPanel *>();
-}
-
-// Presses F7 in the active editor and waits for the results.
-bool TestValidation::validate()
-{
-    QTest::keyClick(m_app.editor(), Qt::Key_F7);
-    if (!panel()->isVisible()) {
-        return false;
-    }
-    return QTest::qWaitFor([this] { return !panel()->isChecking(); }, kCheckTimeoutMs);
 }
 
 QList<int> TestValidation::problemLines() const
 {
     QList<int> lines;
-    for (int i = 0; i < panel()->Problems->topLevelItemCount(); ++i) {
-        lines << panel()->Problems->topLevelItem(i)->text(0).toInt();
+    for (int i = 0; i < m_app.panel()->Problems->topLevelItemCount(); ++i) {
+        lines << m_app.panel()->Problems->topLevelItem(i)->text(0).toInt();
     }
     return lines;
 }
 
 QString TestValidation::firstMessage() const
 {
-    const QTreeWidgetItem *first = panel()->Problems->topLevelItem(0);
+    const QTreeWidgetItem *first = m_app.panel()->Problems->topLevelItem(0);
     return first ? first->text(3) : QString();
 }
 
@@ -188,9 +142,9 @@ void TestValidation::fixture()
     QFETCH(QList<int>, lines);
     QFETCH(bool, whole);
     QFETCH(QString, firstWord);
-    QVERIFY(open(bytes));
-    QVERIFY(validate());
-    QVERIFY2(panel()->Heading->text().contains(heading), qPrintable(panel()->Heading->text()));
+    QVERIFY(m_app.open(bytes));
+    QVERIFY(m_app.validate());
+    QVERIFY2(m_app.panel()->Heading->text().contains(heading), qPrintable(m_app.panel()->Heading->text()));
     const QList<int> found = problemLines();
     QCOMPARE(whole ? found : found.mid(0, lines.size()), lines);
     QVERIFY2(firstMessage().contains(firstWord), qPrintable(firstMessage()));
@@ -229,8 +183,8 @@ void TestValidation::templates()
     QFETCH(int, firstLine);
     QFETCH(QString, firstWord);
     m_app.window()->findChild<QAction *>(item)->trigger();
-    QVERIFY(validate());
-    QVERIFY2(panel()->Heading->text().contains(heading), qPrintable(panel()->Heading->text()));
+    QVERIFY(m_app.validate());
+    QVERIFY2(m_app.panel()->Heading->text().contains(heading), qPrintable(m_app.panel()->Heading->text()));
     if (firstLine == 0) {
         QCOMPARE(problemLines(), QList<int>());
     } else {
@@ -242,11 +196,11 @@ void TestValidation::templates()
 
 void TestValidation::phpIsNotCheckedAsHtml()
 {
-    QVERIFY(open("<?php echo $a; ?>\n<p>a & <b>\n", QStringLiteral("page.php")));
+    QVERIFY(m_app.open("<?php echo $a; ?>\n<p>a & <b>\n", QStringLiteral("page.php")));
     QTest::keyClick(m_app.editor(), Qt::Key_F7);
-    QVERIFY(panel()->isVisible());
-    QVERIFY(!panel()->isChecking());
-    QCOMPARE(panel()->Heading->text(),
+    QVERIFY(m_app.panel()->isVisible());
+    QVERIFY(!m_app.panel()->isChecking());
+    QCOMPARE(m_app.panel()->Heading->text(),
         QStringLiteral("page.php: A document with the PHP colouring is not checked as HTML."));
     QCOMPARE(problemLines(), QList<int>());
 }
@@ -255,10 +209,10 @@ void TestValidation::phpIsNotCheckedAsHtml()
 // up to the next multiple of 8) and the focus back in the document.
 void TestValidation::problemMovesCaret()
 {
-    DocumentEditor *editor = open(kHtml5Head + "<p>a\tb\t<zz>c</zz></p>\n<img src=\"a.png\">\n" + kEnd);
+    DocumentEditor *editor = m_app.open(kHtml5Head + "<p>a\tb\t<zz>c</zz></p>\n<img src=\"a.png\">\n" + kEnd);
     QVERIFY(editor);
-    QVERIFY(validate());
-    QTreeWidget *list = panel()->Problems;
+    QVERIFY(m_app.validate());
+    QTreeWidget *list = m_app.panel()->Problems;
     QTreeWidgetItem *unknown = nullptr;
     QTreeWidgetItem *noAlt = nullptr;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -292,80 +246,98 @@ void TestValidation::problemMovesCaret()
 
 void TestValidation::outOfDateAfterEdit()
 {
-    DocumentEditor *editor = open(ampersandAndUnclosed());
+    DocumentEditor *editor = m_app.open(ampersandAndUnclosed());
     QVERIFY(editor);
-    QVERIFY(validate());
-    const QString checked = panel()->Heading->text();
+    QVERIFY(m_app.validate());
+    const QString checked = m_app.panel()->Heading->text();
     QVERIFY(!checked.contains(QLatin1String("Out of date")));
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_X);
-    QVERIFY(panel()->Heading->text().startsWith(QLatin1String("Out of date")));
-    QVERIFY(panel()->Heading->text().endsWith(checked));
+    QVERIFY(m_app.panel()->Heading->text().startsWith(QLatin1String("Out of date")));
+    QVERIFY(m_app.panel()->Heading->text().endsWith(checked));
     QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
-    QVERIFY(validate());
-    QCOMPARE(panel()->Heading->text(), checked);
+    QVERIFY(m_app.validate());
+    QCOMPARE(m_app.panel()->Heading->text(), checked);
 }
 
 void TestValidation::escapeClosesPanel()
 {
-    DocumentEditor *editor = open(ampersandAndUnclosed());
+    DocumentEditor *editor = m_app.open(ampersandAndUnclosed());
     QVERIFY(editor);
-    QVERIFY(validate());
-    QVERIFY(panel()->Problems->hasFocus());
-    QTest::keyClick(panel()->Problems, Qt::Key_Escape);
-    QVERIFY(!panel()->isVisible());
+    QVERIFY(m_app.validate());
+    QVERIFY(m_app.panel()->Problems->hasFocus());
+    QTest::keyClick(m_app.panel()->Problems, Qt::Key_Escape);
+    QVERIFY(!m_app.panel()->isVisible());
     QTRY_VERIFY(editor->hasFocus());
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
+}
+
+// Each document keeps the results of its own check: Ctrl+Tab to another tab shows that tab's
+// results, or no panel when it was never checked; Escape drops the results of its document only.
+void TestValidation::resultsFollowTheirDocument()
+{
+    DocumentEditor *a = m_app.open(ampersandAndUnclosed(), QStringLiteral("a.html"));
+    QVERIFY(a);
+    QVERIFY(m_app.validate());
+    DocumentEditor *b = m_app.open(kHtml5Head + "<img src=\"a.png\">\n" + kEnd, QStringLiteral("b.html"));
+    QVERIFY(b);
+    QVERIFY(!m_app.panel()->isVisible());
+    QVERIFY(m_app.validate());
+    DocumentEditor *c = m_app.open(kHtml5Head + kEnd, QStringLiteral("c.html"));
+    QVERIFY(c);
+    QVERIFY(!m_app.panel()->isVisible());
+    // Ctrl+Tab, from wherever the focus is, until `editor`'s tab is the active one.
+    auto goTo = [this](DocumentEditor *editor) {
+        for (int i = 0; i < m_app.tabs()->count() && m_app.editor() != editor; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        }
+        return m_app.editor() == editor;
+    };
+    auto shows = [this](const char *name, const QList<int> &lines) {
+        return m_app.panel()->isVisible() && m_app.panel()->Heading->text().startsWith(QLatin1String(name))
+            && problemLines() == lines;
+    };
+    QVERIFY(goTo(a));
+    QVERIFY2(m_app.panel()->isVisible() && m_app.panel()->Heading->text().startsWith(QLatin1String("a.html")),
+        qPrintable(m_app.panel()->Heading->text()));
+    QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
+    QVERIFY(goTo(b));
+    QVERIFY2(shows("b.html", { 8 }), qPrintable(m_app.panel()->Heading->text()));
+    QVERIFY(goTo(c));
+    QVERIFY(!m_app.panel()->isVisible());
+    QVERIFY(goTo(a));
+    QCOMPARE(problemLines().mid(0, 2), QList<int>({ 9, 10 }));
+    m_app.panel()->Problems->setFocus();
+    QTest::keyClick(m_app.panel()->Problems, Qt::Key_Escape);
+    QVERIFY(!m_app.panel()->isVisible());
+    QVERIFY(goTo(b));
+    QVERIFY2(shows("b.html", { 8 }), qPrintable(m_app.panel()->Heading->text()));
+    QVERIFY(goTo(a));
+    QVERIFY(!m_app.panel()->isVisible());
 }
 
 // A heading longer than the window is cut, not made room for.
 void TestValidation::longHeadingKeepsWindowWidth()
 {
     const int before = m_app.window()->minimumSizeHint().width();
-    QVERIFY(open(ampersandAndUnclosed(), QString(200, u'n') + QStringLiteral(".html")));
-    QVERIFY(validate());
-    QVERIFY(panel()->Heading->fontMetrics().horizontalAdvance(panel()->Heading->text()) > m_app.window()->width());
+    QVERIFY(m_app.open(ampersandAndUnclosed(), QString(200, u'n') + QStringLiteral(".html")));
+    QVERIFY(m_app.validate());
+    QVERIFY(m_app.panel()->Heading->fontMetrics().horizontalAdvance(m_app.panel()->Heading->text())
+        > m_app.window()->width());
     QCOMPARE(m_app.window()->minimumSizeHint().width(), before);
 }
 
 // F7 alone is Validate; with Ctrl or Shift it is not, and it never reaches the text.
 void TestValidation::onlyPlainF7()
 {
-    DocumentEditor *editor = open(ampersandAndUnclosed());
+    DocumentEditor *editor = m_app.open(ampersandAndUnclosed());
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_F7, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_F7, Qt::ShiftModifier);
-    QVERIFY(!panel() || !panel()->isVisible());
-    QVERIFY(validate());
+    QVERIFY(!m_app.panel() || !m_app.panel()->isVisible());
+    QVERIFY(m_app.validate());
     QCOMPARE(editor->bytes(), ampersandAndUnclosed());
-}
-
-// A check cancelled before it starts reads none of the document: the problem on its last line is
-// not reported. Not cancelled, it is.
-void TestValidation::cancelledCheckStopsEarly_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("cancelled");
-    QTest::addColumn<int>("lastLine");
-    const QByteArray html5 = kHtml5Head + QByteArray("<p>x</p>\n").repeated(200000) + "<img src=\"a.png\">\n" + kEnd;
-    const QByteArray strict = kStrictHead + QByteArray("<p>x</p>\n").repeated(200000) + "<p>&</p>\n" + kEnd;
-    QTest::newRow("Tidy, cancelled") << html5 << true << 200008;
-    QTest::newRow("Tidy, not cancelled") << html5 << false << 200008;
-    QTest::newRow("libxml2, cancelled") << strict << true << 200007;
-    QTest::newRow("libxml2, not cancelled") << strict << false << 200007;
-}
-
-void TestValidation::cancelledCheckStopsEarly()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, cancelled);
-    QFETCH(int, lastLine);
-    const std::atomic_bool flag(cancelled);
-    const ValidationReport report = validateDocument(bytes, planValidation(bytes, QStringLiteral("html")), flag);
-    const bool lastLineReported = std::any_of(
-        report.problems.cbegin(), report.problems.cend(), [lastLine](const Problem &p) { return p.line == lastLine; });
-    QCOMPARE(lastLineReported, !cancelled);
 }
 
 // A second run started while the first is under way replaces it: only the second's report comes.
@@ -376,9 +348,12 @@ void TestValidation::newRunReplacesOld()
     const QByteArray large = kHtml5Head + QByteArray("<p>x</p>\n").repeated(500000) + kEnd;
     const QByteArray small = kHtml5Head + "<img src=\"a.png\">\n" + kEnd;
     runner.start(large, planValidation(large, QStringLiteral("html")));
+    const qint64 first = runner.checkerId();
+    QVERIFY(first > 0);
     runner.start(small, planValidation(small, QStringLiteral("html")));
-    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, kCheckTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(runner.findChildren<QThread *>().isEmpty(), kCheckTimeoutMs);
+    QVERIFY(!QFile::exists(QStringLiteral("/proc/%1").arg(first)));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size(), 1, ValidationFixture::kCheckTimeoutMs);
+    QVERIFY(!runner.isRunning());
     QCOMPARE(reports.size(), 1);
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QCOMPARE(report.problems.size(), 1);

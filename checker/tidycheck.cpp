@@ -1,25 +1,21 @@
-#include "platform/checkers.h"
+#include "checker/checkers.h"
 
+#include <cstdlib>
 #include <limits>
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
 namespace
 {
-// The document's bytes as Tidy reads them, byte by byte; the end comes early once the check is
-// cancelled (looked at every 64 KiB).
+// The document's bytes as Tidy reads them, byte by byte.
 struct ByteSource {
     const QByteArray *bytes;
     qsizetype at = 0;
-    const std::atomic_bool *cancelled;
 };
 
 int TIDY_CALL getByte(void *data)
 {
     auto *source = static_cast<ByteSource *>(data);
-    if ((source->at & 0xFFFF) == 0 && source->cancelled->load(std::memory_order_relaxed)) {
-        source->at = source->bytes->size();
-    }
     if (source->at >= source->bytes->size()) {
         return static_cast<int>(EndOfStream);
     }
@@ -56,14 +52,45 @@ Bool TIDY_CALL onMessage(TidyMessage message)
     }
     return no;
 }
+// Tidy's memory calls: where Tidy finds no memory, the program ends.
+void *TIDY_CALL allocate(TidyAllocator *, size_t size)
+{
+    void *block = std::malloc(size == 0 ? 1 : size);
+    if (!block) {
+        outOfMemory();
+    }
+    return block;
+}
+
+void *TIDY_CALL reallocate(TidyAllocator *, void *block, size_t size)
+{
+    void *grown = std::realloc(block, size == 0 ? 1 : size);
+    if (!grown) {
+        outOfMemory();
+    }
+    return grown;
+}
+
+void TIDY_CALL release(TidyAllocator *, void *block)
+{
+    std::free(block);
+}
+
+void TIDY_CALL panic(TidyAllocator *, ctmbstr)
+{
+    outOfMemory();
+}
+
+const TidyAllocatorVtbl kAllocatorCalls = { allocate, reallocate, release, panic };
 } // namespace
 
-QList<Problem> checkWithTidy(const QByteArray &bytes, const std::atomic_bool &cancelled)
+QList<Problem> checkWithTidy(const QByteArray &bytes)
 {
     QList<Problem> problems;
-    TidyDoc doc = tidyCreate();
+    TidyAllocator allocator { &kAllocatorCalls };
+    TidyDoc doc = tidyCreateWithAllocator(&allocator);
     TidyBuffer sink;
-    tidyBufInit(&sink);
+    tidyBufInitWithAllocator(&sink, &allocator);
     tidySetErrorBuffer(doc, &sink);
     tidySetAppData(doc, &problems);
     tidySetMessageCallback(doc, onMessage);
@@ -72,7 +99,7 @@ QList<Problem> checkWithTidy(const QByteArray &bytes, const std::atomic_bool &ca
     tidyOptSetInt(doc, TidyTabSize, kTidyTabWidth);
     tidyOptSetBool(doc, TidyShowWarnings, yes);
     tidyOptSetBool(doc, TidyQuiet, yes);
-    ByteSource source { &bytes, 0, &cancelled };
+    ByteSource source { &bytes, 0 };
     TidyInputSource input;
     tidyInitSource(&input, &source, getByte, ungetByte, atEnd);
     tidyParseSource(doc, &input);
