@@ -117,8 +117,11 @@ std::optional<qint64> apply(
             editor->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
             growth += text.size() - (m.end - m.start);
             if (replaced && (i + 1) % kMatchesPerReport == 0 && !replaced(m.end)) {
+                // Undone, and an empty undo action after it, so redo does not offer the part made.
                 editor->SendScintilla(S::SCI_ENDUNDOACTION);
                 editor->SendScintilla(S::SCI_UNDO);
+                editor->SendScintilla(S::SCI_BEGINUNDOACTION);
+                editor->SendScintilla(S::SCI_ENDUNDOACTION);
                 return std::nullopt;
             }
         }

@@ -281,6 +281,9 @@ void TestFindBarReplace::longReplaceAll()
         QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Replace All cancelled: nothing replaced"));
         QCOMPARE(editor()->SendScintilla(S::SCI_GETANCHOR), anchor);
         QCOMPARE(editor()->SendScintilla(S::SCI_GETCURRENTPOS), caret);
+        // Redo does not make the part of the run that was undone.
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor()->bytes(), typed);
     } else {
         QCOMPARE(editor()->bytes(), QByteArray(typed).replace("b\xC3\xA9", "[\xC3\x89]"));
         QCOMPARE(bar()->noteLabel->text(), QStringLiteral("%1 replaced").arg(times));
