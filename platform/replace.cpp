@@ -122,8 +122,11 @@ std::optional<qint64> apply(
             editor->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.constData());
             growth += text.size() - (m.end - m.start);
             if (replaced && (i + 1) % kMatchesPerReport == 0 && !replaced(m.end)) {
+                // Undone, and an empty undo action after it, so redo does not offer the part made.
                 editor->SendScintilla(S::SCI_ENDUNDOACTION);
                 editor->SendScintilla(S::SCI_UNDO);
+                editor->SendScintilla(S::SCI_BEGINUNDOACTION);
+                editor->SendScintilla(S::SCI_ENDUNDOACTION);
                 return std::nullopt;
             }
         }
@@ -157,6 +160,8 @@ public:
         , m_xOffset(editor->SendScintilla(S::SCI_GETXOFFSET))
     {
     }
+    qint64 anchor() const { return m_anchor; }
+    qint64 caret() const { return m_caret; }
     void restore() const
     {
         m_editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(m_anchor), m_caret);
@@ -213,11 +218,23 @@ std::optional<qint64> replaceMatches(DocumentEditor *editor, const SearchPattern
 {
     // The search is the first half of the run, the replacing the second.
     const qint64 total = 2 * (to - from);
-    const auto report = [&progress, total](qint64 done) { return !progress || progress(done, total); };
+    // While the progress window handles events, nothing else may change the text the run works on
+    // (the editor's own idle work included): the text is read-only then.
+    const auto report = [editor, &progress, total](qint64 done) {
+        if (!progress) {
+            return true;
+        }
+        const long readOnly = editor->SendScintilla(S::SCI_GETREADONLY);
+        editor->SendScintilla(S::SCI_SETREADONLY, 1UL);
+        const bool go = progress(done, total);
+        editor->SendScintilla(S::SCI_SETREADONLY, static_cast<unsigned long>(readOnly));
+        return go;
+    };
     const ViewKeeper view(editor);
     const std::optional<Replacements> r = collect(editor, pattern, replacement, { Range { from, to } }, false,
         [&report](qint64 searched) { return report(searched); });
     if (!r) {
+        view.restore();
         return std::nullopt;
     }
     if (r->end != SearchEnd::Complete) {
@@ -225,8 +242,8 @@ std::optional<qint64> replaceMatches(DocumentEditor *editor, const SearchPattern
     }
     qint64 growth = 0;
     if (!r->matches.isEmpty()) {
-        const qint64 anchor = placeAfter(*r, editor->SendScintilla(S::SCI_GETANCHOR));
-        const qint64 caret = placeAfter(*r, editor->SendScintilla(S::SCI_GETCURRENTPOS));
+        const qint64 anchor = placeAfter(*r, view.anchor());
+        const qint64 caret = placeAfter(*r, view.caret());
         const std::optional<qint64> grown
             = apply(editor, *r, [&report, from, to](qint64 at) { return report(to - from + at - from); });
         if (!grown) {

@@ -40,7 +40,7 @@ using ReplaceProgress = std::function<bool(qint64 done, qint64 total)>;
 // view stays where it was. `newTo`, when given, receives where the range ends afterwards. Every
 // match is found before the first is replaced; `progress` hears how the search and then the
 // replacing go. When it stops the run, nothing is returned and the text, the selection and the undo
-// steps are as they were; stopped while replacing, the undone part of the run is what redo offers.
+// steps are as they were (stopped while replacing, redo offers nothing, as after any edit).
 // A regular expression too costly on a line (or invalid) replaces nothing and returns kNotAllFound.
 constexpr qint64 kNotAllFound = -1;
 std::optional<qint64> replaceMatches(DocumentEditor *editor, const SearchPattern &pattern,

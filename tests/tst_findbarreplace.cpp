@@ -211,19 +211,30 @@ void TestFindBarReplace::typingTakesUndoBack()
 
 void TestFindBarReplace::longReplaceAll_data()
 {
+    QTest::addColumn<QByteArray>("unit"); // the text is this many times over, each holding one match
+    QTest::addColumn<int>("times");
+    QTest::addColumn<bool>("loneCaret"); // the caret alone at the start rather than a match selected
     QTest::addColumn<int>("cancelAt"); // where the progress window is when Cancel is clicked (of 1000; 0: never)
-    QTest::newRow("Cancel while searching") << 100;
-    QTest::newRow("Cancel while replacing") << 700;
-    QTest::newRow("not cancelled") << 0;
+    const QByteArray small("ab\xC3\xA9\0-", 6);
+    // Past the size from which the editor moves its gap to the caret while idle.
+    const QByteArray large = QByteArray("<p>filler</p>\n").repeated(70) + "b\xC3\xA9";
+    QTest::newRow("Cancel while searching") << small << 50000 << false << 100;
+    QTest::newRow("Cancel while replacing") << small << 50000 << false << 700;
+    QTest::newRow("not cancelled") << small << 50000 << false << 0;
+    QTest::newRow("large, lone caret, Cancel while replacing") << large << 9000 << true << 700;
+    QTest::newRow("large, lone caret, not cancelled") << large << 9000 << true << 0;
 }
 
 // A Replace All that runs long enough shows the progress window (here at once); its Cancel leaves
 // the document, its selection and its undo history as they were; not cancelled, the run is one
-// undo step.
+// undo step. Nothing else changes the text while the window is up.
 void TestFindBarReplace::longReplaceAll()
 {
+    QFETCH(QByteArray, unit);
+    QFETCH(int, times);
+    QFETCH(bool, loneCaret);
     QFETCH(int, cancelAt);
-    const QByteArray text = QByteArray("ab\xC3\xA9\0-", 6).repeated(50000) + "\r\n";
+    const QByteArray text = unit.repeated(times) + "\r\n";
     load(text);
     // A change of the user's own comes first.
     QTest::keyClick(editor(), Qt::Key_X);
@@ -234,9 +245,12 @@ void TestFindBarReplace::longReplaceAll()
     DialogDriver::typeText(bar()->findText, QStringLiteral("b\u00E9"));
     bar()->replaceText->setFocus();
     DialogDriver::typeText(bar()->replaceText, QStringLiteral("[\u00C9]"));
+    if (loneCaret) {
+        editor()->SendScintilla(S::SCI_GOTOPOS, 0UL);
+    }
     const long anchor = editor()->SendScintilla(S::SCI_GETANCHOR);
     const long caret = editor()->SendScintilla(S::SCI_GETCURRENTPOS);
-    QCOMPARE(editor()->bytesRange(anchor, caret), QByteArray("b\xC3\xA9"));
+    QCOMPARE(editor()->bytesRange(anchor, caret), loneCaret ? QByteArray() : QByteArray("b\xC3\xA9"));
 
     QProgressDialog *seen = nullptr;
     int highest = 0;
@@ -244,6 +258,10 @@ void TestFindBarReplace::longReplaceAll()
     connect(&watch, &QTimer::timeout, this, [&] {
         auto *dialog = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
         if (dialog && !dialog->wasCanceled()) {
+            // A tool trying to change the text while the window is up changes nothing.
+            if (!seen) {
+                editor()->insertAtCaret("Z");
+            }
             seen = dialog;
             highest = std::max(highest, dialog->value());
             if (cancelAt > 0 && dialog->value() >= cancelAt) {
@@ -263,11 +281,14 @@ void TestFindBarReplace::longReplaceAll()
         QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Replace All cancelled: nothing replaced"));
         QCOMPARE(editor()->SendScintilla(S::SCI_GETANCHOR), anchor);
         QCOMPARE(editor()->SendScintilla(S::SCI_GETCURRENTPOS), caret);
+        // Redo does not make the part of the run that was undone.
+        QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor()->bytes(), typed);
     } else {
         QCOMPARE(editor()->bytes(), QByteArray(typed).replace("b\xC3\xA9", "[\xC3\x89]"));
-        QCOMPARE(bar()->noteLabel->text(), QStringLiteral("50000 replaced"));
+        QCOMPARE(bar()->noteLabel->text(), QStringLiteral("%1 replaced").arg(times));
         // The selected match is the selected replacement.
-        QCOMPARE(editor()->selectedBytes(), QByteArray("[\xC3\x89]"));
+        QCOMPARE(editor()->selectedBytes(), loneCaret ? QByteArray() : QByteArray("[\xC3\x89]"));
         editor()->setFocus();
         QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor()->bytes(), typed);
