@@ -201,13 +201,16 @@ void TestDiskFiles::changeToldWhenActive()
     }
 }
 
-// Two tabs hold one file: a save from one is an outside change for the other, never for itself.
+// Two tabs hold one file (a document saved under the name of an open file): a save from one is
+// an outside change for the other, never for itself.
 void TestDiskFiles::twoTabsOneFile()
 {
     const QString path = file(QStringLiteral("shared.html"));
     writeAll(path, "shared\n");
     QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
-    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    NewDocument(QByteArray("shared\n"), QString(), QStringLiteral("html"));
+    prompts().saveNames << path;
+    QVERIFY(SaveDocument(-1, true));
     DocumentEditor *first = tabs()->editorAt(0);
     DocumentEditor *second = tabs()->editorAt(1);
 
