@@ -402,6 +402,7 @@ void TestDiskFiles::failedSaveLeavesDocument()
     const QString pipe = file(QStringLiteral("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     prompts().saveNames << pipe;
+    prompts().saveFilters << QStringLiteral("All Files (*)");
     click("ToolButton9");
     QCOMPARE(prompts().errors.size(), 1);
     QVERIFY2(prompts().errors.first().contains(QStringLiteral("It is a named pipe (FIFO), not a regular file")),
