@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -27,6 +30,18 @@ namespace
 const QString kChangedBeforeSave = QStringLiteral("has been changed on disk by another program since it was opened");
 const QString kChangedWhileOpen = QStringLiteral("has been changed on disk by another program");
 const QString kUnsaved = QStringLiteral("this document has changes that are not saved");
+
+// Questions with buttons of their own come in real message boxes; the rest to the scripted answers.
+class RealChoices : public ScriptedPrompts
+{
+public:
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+        int escapeButton) override
+    {
+        questions << caption + QLatin1Char('|') + text;
+        return QtPrompts().choose(caption, text, buttons, defaultButton, escapeButton);
+    }
+};
 }
 
 class TestDiskFiles : public QObject
@@ -41,6 +56,7 @@ private Q_SLOTS:
     void changeToldWhenActive_data();
     void changeToldWhenActive();
     void twoTabsOneFile();
+    void changedAgainWhileAsked();
     void deletedFileToldOnce();
     void ownSavesAskNothing();
     void openRefusedOrAsked_data();
@@ -199,6 +215,41 @@ void TestDiskFiles::changeToldWhenActive()
         QCOMPARE(editor()->bytes(), QByteArray("short\n"));
         QCOMPARE(editor()->caretRow(), 2);
     }
+}
+
+// The question about a changed file is shown in a real message box. While it is up, the file
+// changes again and the watcher reports it; the user presses Reload: the document then holds
+// the file's latest text, and that change is not asked about again.
+void TestDiskFiles::changedAgainWhileAsked()
+{
+    const QString path = file(QStringLiteral("page.html"));
+    writeAll(path, "first\n");
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
+    RealChoices realBoxes;
+    int turns = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        if (++turns == 1) {
+            writeAll(path, "third\n");
+        } else if (turns == 10) {
+            const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+            const auto reload = std::find_if(
+                buttons.cbegin(), buttons.cend(), [](QPushButton *b) { return b->text() == QStringLiteral("Reload"); });
+            QVERIFY(reload != buttons.cend());
+            QTest::mouseClick(*reload, Qt::LeftButton);
+        }
+    });
+    user.start(50);
+    writeAll(path, "second\n");
+    QTRY_COMPARE_WITH_TIMEOUT(editor()->bytes(), QByteArray("third\n"), 10000);
+    QTest::qWait(500);
+    QCOMPARE(realBoxes.questions.size(), 1);
+    QVERIFY2(realBoxes.questions.first().contains(kChangedWhileOpen), qPrintable(realBoxes.questions.first()));
+    QVERIFY(!editor()->isModified());
 }
 
 // Two tabs hold one file (a document saved under the name of an open file): a save from one is
