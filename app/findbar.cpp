@@ -4,6 +4,7 @@
 #include "core/searchtext.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
+#include "platform/keymap.h"
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
 #include "platform/replace.h"
@@ -59,6 +60,7 @@ FindBar::FindBar(QWidget *parent)
     : QWidget(parent)
     , m_marks(new MatchMarks(this))
     , m_counter(new MatchCounter(this))
+    , m_finder(new MatchFinder(this))
 {
     setObjectName(QStringLiteral("FindBar"));
     auto *rows = new QVBoxLayout(this);
@@ -74,8 +76,13 @@ FindBar::FindBar(QWidget *parent)
     for (size_t i = 1; i < std::size(order); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
+    for (QLineEdit *edit : { findText, replaceText }) {
+        connect(edit, &QLineEdit::textEdited, this, [this] { m_undoesDocument = false; });
+    }
     connect(m_counter, &MatchCounter::counted, this,
         [this](qint64 current, qint64 total) { countLabel->setText(matchCountText(current, total)); });
+    connect(m_counter, &MatchCounter::tooCostly, this, &FindBar::showTooCostly);
+    connect(m_finder, &MatchFinder::finished, this, &FindBar::showResult);
     hide();
 }
 
@@ -156,6 +163,9 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == findText || watched == replaceText)) {
         const auto *key = static_cast<QKeyEvent *>(event);
+        if (m_undoesDocument && undoInDocument(key)) {
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == findText) {
                 step(key->modifiers() & Qt::ShiftModifier);
@@ -168,6 +178,28 @@ bool FindBar::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Keys the bar's buttons and boxes leave alone.
+void FindBar::keyPressEvent(QKeyEvent *event)
+{
+    if (!undoInDocument(event)) {
+        QWidget::keyPressEvent(event);
+    }
+}
+
+// Runs an undo or redo key of the editor's keystroke table in the document; false for any
+// other key.
+bool FindBar::undoInDocument(const QKeyEvent *key)
+{
+    const int action = actionForKey(key->key(), key->modifiers());
+    DocumentEditor *e = editor();
+    if (!e || (action != S::SCI_UNDO && action != S::SCI_REDO)) {
+        return false;
+    }
+    e->runKeyAction(action);
+    e->settle();
+    return true;
+}
+
 DocumentEditor *FindBar::editor()
 {
     DocumentEditor *active = DocumentTabs::activeEditor();
@@ -177,12 +209,18 @@ DocumentEditor *FindBar::editor()
         }
         disconnect(m_editedConnection);
         m_editor = active;
+        m_undoesDocument = false;
         m_selected = { -1, -1 };
         if (active) {
             showSearchScope(active, isVisible());
             m_origin = selectionOf(active).start;
-            // An edit changes the count; the marks follow edits by themselves.
+            // An edit changes the count and ends a search under way, whose places no longer hold;
+            // the marks follow edits by themselves.
             m_editedConnection = connect(active, &DocumentEditor::edited, this, [this] {
+                if (m_finder->isSearching()) {
+                    m_finder->stop();
+                    noteLabel->clear();
+                }
                 if (isVisible()) {
                     refreshCount();
                 }

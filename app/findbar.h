@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/foldedsearch.h"
+#include "platform/matchfinder.h"
 #include "platform/textsearch.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <chrono>
 
 class DocumentEditor;
 class MatchCounter;
@@ -53,20 +56,29 @@ public:
     QPushButton *replaceOne = nullptr;
     QPushButton *replaceAll = nullptr;
 
+    // How long Replace All runs before it shows its progress with Cancel (tests shorten it).
+    void setProgressDelay(std::chrono::milliseconds delay) { m_progressDelay = delay; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     static TextMatch selectionOf(DocumentEditor *editor);
     void buildFindRow(QWidget *row);
     void buildReplaceRow();
+    void fillFromDocument(DocumentEditor *editor);
+    bool undoInDocument(const QKeyEvent *key);
     DocumentEditor *editor();
     SearchPattern pattern() const;
     QByteArray replacementBytes(DocumentEditor *editor) const;
     TextMatch scopeOf(DocumentEditor *editor) const;
     void searchAsTyped();
     void step(bool backwards);
-    std::optional<TextMatch> search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped);
+    void startSearch(DocumentEditor *editor, qint64 origin, bool backwards, bool stepping);
+    void showResult(const MatchFinder::Result &result);
+    bool showInvalid();
+    void showTooCostly();
     void select(DocumentEditor *editor, const TextMatch &match);
     void showFound(bool found, bool wrapped, bool backwards);
     void setNotFound(bool notFound);
@@ -79,6 +91,10 @@ private:
 
     MatchMarks *m_marks;
     MatchCounter *m_counter;
+    MatchFinder *m_finder;
+    // What the search under way is for: a step (Enter, F3) or finding as the user types.
+    bool m_stepping = false;
+    bool m_searchBackwards = false;
     QPointer<DocumentEditor> m_editor;
     // The selection as the find field was filled from it: searched as its own bytes while the
     // field still shows it (text that is not UTF-8 does not survive the field).
@@ -88,4 +104,10 @@ private:
     qint64 m_origin = 0;
     TextMatch m_selected { -1, -1 };
     QMetaObject::Connection m_editedConnection;
+    // In the bar, the editor's undo and redo keys (Ctrl+Z, Ctrl+Shift+Z, ...) undo and redo the
+    // document after a Replace or Replace All, until the user types into a field again: from then
+    // on they are that field's own, until the next replacement. Where no field has the focus they
+    // are always the document's.
+    bool m_undoesDocument = false;
+    std::chrono::milliseconds m_progressDelay { 1000 };
 };

@@ -1,7 +1,9 @@
 // What the find bar does: open and close, find as the user types, step through the matches,
 // replace; the marks and the count follow every change.
 #include "app/findbar.h"
+#include "core/regexsyntax.h"
 #include "core/searchtext.h"
+#include "platform/delayedprogress.h"
 #include "platform/documenteditor.h"
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
@@ -24,23 +26,15 @@ TextMatch wordAtCaret(DocumentEditor *editor)
 }
 }
 
+// The field is filled from the document only as the bar opens: Ctrl+F or Ctrl+H on an open bar
+// keeps what the user typed there.
 void FindBar::openBar(bool withReplace)
 {
-    if (DocumentEditor *e = editor()) {
-        const TextMatch selection = selectionOf(e);
-        const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
-        const QByteArray selected = e->bytesRange(selection.start, selection.end);
-        if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
-            m_prefillBytes = *prefill;
-            findText->setText(QString::fromUtf8(*prefill));
-            m_prefillText = findText->text();
+    if (!isVisible()) {
+        m_undoesDocument = false;
+        if (DocumentEditor *e = editor()) {
+            fillFromDocument(e);
         }
-        // A selection over several lines is what "In selection" searches.
-        if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
-            setSearchScope(e, selection.start, selection.end);
-        }
-        m_origin = word.start < word.end ? word.start : selection.start;
-        m_selected = selection;
     }
     replaceRow->setVisible(withReplace);
     show();
@@ -51,6 +45,25 @@ void FindBar::openBar(bool withReplace)
     findText->setFocus();
     findText->selectAll();
     searchAsTyped();
+}
+
+// The find field takes the selection or the word at the caret; the search starts there.
+void FindBar::fillFromDocument(DocumentEditor *e)
+{
+    const TextMatch selection = selectionOf(e);
+    const TextMatch word = selection.start == selection.end ? wordAtCaret(e) : TextMatch { 0, 0 };
+    const QByteArray selected = e->bytesRange(selection.start, selection.end);
+    if (const std::optional<QByteArray> prefill = findPrefill(selected, e->bytesRange(word.start, word.end))) {
+        m_prefillBytes = *prefill;
+        findText->setText(QString::fromUtf8(*prefill));
+        m_prefillText = findText->text();
+    }
+    // A selection over several lines is what "In selection" searches.
+    if (inSelection->isChecked() && (selected.contains('\n') || selected.contains('\r'))) {
+        setSearchScope(e, selection.start, selection.end);
+    }
+    m_origin = word.start < word.end ? word.start : selection.start;
+    m_selected = selection;
 }
 
 void FindBar::findAgain(bool backwards)
@@ -70,6 +83,7 @@ void FindBar::findAgain(bool backwards)
 
 void FindBar::closeBar()
 {
+    m_finder->stop();
     m_counter->stop();
     m_marks->clear();
     hide();
@@ -81,6 +95,7 @@ void FindBar::closeBar()
 
 void FindBar::followActiveEditor()
 {
+    m_finder->stop();
     if (!isVisible()) {
         return;
     }
@@ -98,62 +113,90 @@ void FindBar::searchAsTyped()
     if (!e) {
         return;
     }
+    m_finder->stop();
     if (pattern().text.isEmpty()) {
         setNotFound(false);
         noteLabel->clear();
         refreshMarksAndCount();
         return;
     }
+    if (showInvalid()) {
+        return;
+    }
     const TextMatch selection = selectionOf(e);
     if (!(selection == m_selected)) {
         m_origin = selection.start;
     }
-    bool wrapped = false;
-    const std::optional<TextMatch> found = search(e, m_origin, false, &wrapped);
-    if (found) {
-        select(e, *found);
-    }
-    showFound(found.has_value(), wrapped, false);
-    refreshMarksAndCount();
+    startSearch(e, m_origin, false, false);
 }
 
 // The next match after the selection, or the previous one before it.
 void FindBar::step(bool backwards)
 {
     DocumentEditor *e = editor();
-    if (!e || pattern().text.isEmpty()) {
+    if (!e || pattern().text.isEmpty() || showInvalid()) {
         return;
     }
     const TextMatch selection = selectionOf(e);
-    qint64 origin = backwards ? selection.start : selection.end;
-    bool wrapped = false;
-    std::optional<TextMatch> found = search(e, origin, backwards, &wrapped);
-    // Past an empty match at the selection (a regular expression such as ^), one character on.
-    if (found && *found == selection && found->start == found->end) {
-        origin = e->SendScintilla(
-            backwards ? S::SCI_POSITIONBEFORE : S::SCI_POSITIONAFTER, static_cast<unsigned long>(origin));
-        found = search(e, origin, backwards, &wrapped);
+    startSearch(e, backwards ? selection.start : selection.end, backwards, true);
+}
+
+// A step passes over an empty match at the selection (a regular expression such as ^). Until a
+// long search has its answer, the bar says it is searching.
+void FindBar::startSearch(DocumentEditor *editor, qint64 origin, bool backwards, bool stepping)
+{
+    m_stepping = stepping;
+    m_searchBackwards = backwards;
+    const TextMatch skip = stepping ? selectionOf(editor) : TextMatch { -1, -1 };
+    m_finder->start(editor, pattern(), scopeOf(editor), origin, backwards, skip);
+    if (m_finder->isSearching()) {
+        noteLabel->setText(QStringLiteral("Searching…"));
     }
-    if (found) {
-        select(e, *found);
-        m_origin = found->start;
+}
+
+void FindBar::showResult(const MatchFinder::Result &result)
+{
+    DocumentEditor *e = editor();
+    if (!e) {
+        return;
     }
-    showFound(found.has_value(), wrapped, backwards);
+    if (result.match) {
+        select(e, *result.match);
+        if (m_stepping) {
+            m_origin = result.match->start;
+        }
+    }
+    if (result.end != SearchEnd::Complete) {
+        showTooCostly();
+        return;
+    }
+    showFound(result.match.has_value(), result.wrapped, m_searchBackwards);
     refreshMarksAndCount();
 }
 
-std::optional<TextMatch> FindBar::search(DocumentEditor *editor, qint64 origin, bool backwards, bool *wrapped)
+// An invalid regular expression: the bar says why, and searches nothing.
+bool FindBar::showInvalid()
 {
-    const SearchPattern p = pattern();
-    const TextMatch scope = scopeOf(editor);
-    const qint64 reach = matchReach(editor, p, origin, backwards);
-    for (const SearchLeg &leg : searchLegs(origin, scope.start, scope.end, backwards, reach)) {
-        if (const std::optional<TextMatch> found = findMatch(editor, p, leg.from, leg.to, backwards)) {
-            *wrapped = leg.wrapped;
-            return found;
-        }
+    const QString error = regexError(pattern());
+    if (error.isEmpty()) {
+        return false;
     }
-    return std::nullopt;
+    m_finder->stop();
+    m_counter->stop();
+    m_marks->clear();
+    countLabel->clear();
+    setNotFound(true);
+    noteLabel->setText(invalidRegexText(error));
+    return true;
+}
+
+void FindBar::showTooCostly()
+{
+    m_finder->stop();
+    m_counter->stop();
+    countLabel->clear();
+    setNotFound(false);
+    noteLabel->setText(tooCostlyText());
 }
 
 void FindBar::select(DocumentEditor *editor, const TextMatch &match)
@@ -185,7 +228,7 @@ void FindBar::refreshMarksAndCount()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || !regexError(p).isEmpty()) {
         m_marks->clear();
         m_counter->stop();
         countLabel->clear();
@@ -200,7 +243,7 @@ void FindBar::refreshCount()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || !regexError(p).isEmpty()) {
         return;
     }
     const TextMatch scope = scopeOf(e);
@@ -238,13 +281,14 @@ void FindBar::replaceCurrent()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || showInvalid()) {
         return;
     }
     const TextMatch selection = selectionOf(e);
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     if (const std::optional<qint64> end = replaceMatch(e, p, selection, replacementBytes(e))) {
+        m_undoesDocument = true;
         // Text put in at the edge of the scope stays inside it.
         if (scoped && scope.start <= selection.start && selection.end <= scope.end) {
             setSearchScope(e, scope.start, scope.end + (*end - selection.end));
@@ -257,19 +301,32 @@ void FindBar::replaceEverything()
 {
     DocumentEditor *e = editor();
     const SearchPattern p = pattern();
-    if (!e || p.text.isEmpty()) {
+    if (!e || p.text.isEmpty() || showInvalid()) {
         return;
     }
+    m_finder->stop();
     const TextMatch scope = scopeOf(e);
     const bool scoped = inSelection->isChecked() && searchScope(e).has_value();
     qint64 newEnd = scope.end;
-    const qint64 count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd);
+    // A run that takes long shows its progress, and its Cancel leaves the document as it was.
+    DelayedProgress progress(QStringLiteral("Vellumark"), QStringLiteral("Replacing every match..."), m_progressDelay);
+    const std::optional<qint64> count = replaceMatches(e, p, replacementBytes(e), scope.start, scope.end, &newEnd,
+        [&progress](qint64 done, qint64 total) { return progress.advance(done, total); });
+    if (!count) {
+        noteLabel->setText(QStringLiteral("Replace All cancelled: nothing replaced"));
+        return;
+    }
+    if (*count == kNotAllFound) {
+        showTooCostly();
+        return;
+    }
     if (scoped) {
         setSearchScope(e, scope.start, newEnd);
     }
+    m_undoesDocument = m_undoesDocument || *count > 0;
     m_selected = selectionOf(e);
     m_origin = m_selected.start;
     setNotFound(false);
-    noteLabel->setText(replacedCountText(count));
+    noteLabel->setText(replacedCountText(*count));
     refreshMarksAndCount();
 }

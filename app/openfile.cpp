@@ -57,14 +57,13 @@ std::unique_ptr<SourceFile> openDocumentFile(const QString &path)
     case SizeVerdict::Fine:
         break;
     }
-    const TextKind kind = file->kind();
-    if (kind != TextKind::Text
-        && !agreed(QStringLiteral("The file \"%1\" does not look like text: %2.\n\nSaving it from the editor can "
-                                  "change its line ends and damage it. Open it anyway?")
-                       .arg(path, whyNotText(kind)),
-            1)) {
-        throw SilentAbort();
-    }
+    // Asked while the file is read, as soon as its bytes show it; Cancel stops the reading.
+    file->setNotTextCheck([path](TextKind kind) {
+        return agreed(QStringLiteral("The file \"%1\" does not look like text: %2.\n\nSaving it from the editor can "
+                                     "change its line ends and damage it. Open it anyway?")
+                          .arg(path, whyNotText(kind)),
+            1);
+    });
     return file;
 }
 

@@ -4,6 +4,7 @@
 #include "core/filename.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -27,5 +28,6 @@ int main(int argc, char *argv[])
     prepareApplication();
     TForm1 window(QStringList { arguments.value(0), command.file });
     window.showMaximized();
+    QTimer::singleShot(0, &window, offerKeptCopies);
     return app.exec();
 }

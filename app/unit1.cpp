@@ -25,11 +25,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 const QString PAD = QString::fromLatin1(kProductVersion);
 TForm1 *Form1 = nullptr;
@@ -289,7 +293,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || m_passingKeyOn) {
         return false;
     }
     auto *widget = static_cast<QWidget *>(watched);
@@ -298,16 +302,28 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     if (widget->window() != this || (focus && widget != focus) || (!focus && widget != this)) {
         return false;
     }
-    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *key = static_cast<QKeyEvent *>(event);
     // X11 and Wayland report where a key is on the keyboard in the same codes.
     static const bool xkb = QGuiApplication::platformName() == QLatin1String("xcb")
         || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    FormKeyDown(digitRowKey(key->key(), key->nativeScanCode(), xkb), key->modifiers());
-    return false;
+    const std::unique_ptr<QKeyEvent> rest(key->clone());
+    const QPointer<QWidget> target(widget);
+    if (!FormKeyDown(digitRowKey(key->key(), key->nativeScanCode(), xkb), key->modifiers())) {
+        return false;
+    }
+    // The key then goes on to the control it was pressed in, as a copy that this filter lets
+    // pass: a command that showed a window (a file dialog, a question) has moved the focus and
+    // back, so the later visits of this press could not be told from a new one by the focus.
+    if (target) {
+        const QScopedValueRollback passing(m_passingKeyOn, true);
+        QApplication::sendEvent(target, rest.get());
+    }
+    key->accept();
+    return true;
 }
 
 // Keys the window acts on whenever Ctrl is held, whatever Shift and Alt do; the key then goes
-// on to the focused control.
+// on to the focused control. Returns whether the key is one of them.
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!(modifiers & Qt::ControlModifier)) {
@@ -315,17 +331,21 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     switch (key) {
     case Qt::Key_N:
-        return runCommand([] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
+        runCommand([] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
+        return true;
     case Qt::Key_O:
-        return runCommand(OpenDocument);
+        runCommand(OpenDocument);
+        return true;
     case Qt::Key_S:
-        return runCommand([] { SaveDocument(-1, false); });
+        runCommand([] { SaveDocument(-1, false); });
+        return true;
     case Qt::Key_R:
         ToolButton1Click();
         return true;
     case Qt::Key_0:
     case Qt::Key_F4:
-        return runCommand([] { CloseDocument(-1, false); });
+        runCommand([] { CloseDocument(-1, false); });
+        return true;
     default:
         break;
     }

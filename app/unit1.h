@@ -81,6 +81,9 @@ private:
     void openGoToLine();
     QToolButton *addToolButton(
         const char *name, const QString &caption, const QString &tip, int image, void (*handler)());
+
+    // A window key is being passed on to the control it was pressed in (see eventFilter).
+    bool m_passingKeyOn = false;
 };
 
 extern TForm1 *Form1;

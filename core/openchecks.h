@@ -9,9 +9,6 @@
 constexpr qint64 kMaxDocumentBytes = qint64(2) << 30;
 // Larger files are opened only after asking, with a progress window.
 constexpr qint64 kLargeDocumentBytes = qint64(256) << 20;
-// How much of the start of a file tells text from other data.
-constexpr qsizetype kSniffBytes = 64 << 10;
-
 enum class SizeVerdict { Fine, Ask, TooLarge, TooLittleMemory };
 
 // Memory the editor takes to hold a file of `size` bytes: the text, a colouring byte for each
@@ -24,8 +21,23 @@ SizeVerdict judgeSize(qint64 size, qint64 freeMemory);
 
 enum class TextKind { Text, NulBytes, Utf16, Utf32 };
 
-// Text, or why not: NUL bytes in `head`, or a UTF-16 or UTF-32 byte-order mark at its start.
-TextKind sniffText(QByteArrayView head);
+// Whether a file looks like text, judged on all of its bytes as they are read in pieces: a
+// UTF-32 or UTF-16 byte-order mark at its start, else a NUL byte anywhere, says it is not.
+class TextJudge
+{
+public:
+    void feed(QByteArrayView piece);
+    // The judgement of the bytes fed so far.
+    TextKind kind() const;
+
+private:
+    char m_start[4] = {};
+    qsizetype m_startSize = 0;
+    bool m_nul = false;
+};
+
+// The judgement of a whole text at once.
+TextKind sniffText(QByteArrayView bytes);
 
 // A size for messages: "812 bytes", "3.0 MB", "2.5 GB" (1 MB = 1024 × 1024 bytes).
 QString sizeText(qint64 bytes);

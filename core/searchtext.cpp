@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-namespace
+char controlEscape(char letter)
 {
-// The character a backslash and `c` stand for in a replacement, or 0.
-char controlEscape(char c)
-{
-    switch (c) {
+    switch (letter) {
     case 'a':
         return '\a';
     case 'b':
@@ -22,12 +19,9 @@ char controlEscape(char c)
         return '\t';
     case 'v':
         return '\v';
-    case '\\':
-        return '\\';
     default:
         return 0;
     }
-}
 }
 
 std::optional<QByteArray> findPrefill(QByteArrayView selection, QByteArrayView wordAtCaret)
@@ -79,6 +73,11 @@ QString replacedCountText(qint64 count)
     return count > 0 ? QStringLiteral("%1 replaced").arg(count) : QStringLiteral("Nothing replaced");
 }
 
+QString tooCostlyText()
+{
+    return QStringLiteral("search stopped: the expression is too costly on this line");
+}
+
 QByteArray expandReplacement(QByteArrayView replacement, const QList<QByteArray> &groups)
 {
     QByteArray out;
@@ -95,7 +94,7 @@ QByteArray expandReplacement(QByteArrayView replacement, const QList<QByteArray>
             ++i;
             continue;
         }
-        const char escaped = controlEscape(next);
+        const char escaped = next == '\\' ? '\\' : controlEscape(next);
         if (escaped) {
             out += escaped;
             ++i;

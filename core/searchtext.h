@@ -34,6 +34,12 @@ QList<SearchLeg> searchLegs(qint64 origin, qint64 scopeFrom, qint64 scopeTo, boo
 QString matchCountText(qint64 current, qint64 total);
 // What the bar shows after replacing every match: "3 replaced", "Nothing replaced".
 QString replacedCountText(qint64 count);
+// What the bar says when a regular expression is too costly on a line to search it to the end.
+QString tooCostlyText();
+
+// The control character \a \b \f \n \r \t \v stand for in a replacement and in a regular
+// expression (`letter` is the one after the backslash), or 0.
+char controlEscape(char letter);
 
 // The text that replaces a regular-expression match: \0 stands for the whole match, \1 to \9 for
 // its groups (empty when there is no such group), \\ for a backslash, \a \b \f \n \r \t \v for

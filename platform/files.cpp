@@ -80,9 +80,6 @@ SourceFile::SourceFile(const QString &path)
     }
     requireRegular(path, st);
     m_stamp = stampOfStat(st);
-    QByteArray head(kSniffBytes, Qt::Uninitialized);
-    head.truncate(std::max<qsizetype>(readFullyAt(m_fd->get(), head.data(), kSniffBytes, 0), 0));
-    m_kind = sniffText(head);
 }
 
 SourceFile::~SourceFile() = default;
@@ -106,8 +103,14 @@ bool SourceFile::read(const std::function<bool(QByteArrayView)> &piece)
         if (total >= kMaxDocumentBytes) {
             throw openError(m_path, QStringLiteral("The file grew past the largest size the editor can hold"));
         }
-        digest.add(QByteArrayView(buffer.data(), n));
-        if (!piece(QByteArrayView(buffer.data(), n))) {
+        const QByteArrayView bytes(buffer.data(), n);
+        digest.add(bytes);
+        const bool wasText = m_judge.kind() == TextKind::Text;
+        m_judge.feed(bytes);
+        if (wasText && m_judge.kind() != TextKind::Text && m_notTextCheck && !m_notTextCheck(m_judge.kind())) {
+            return false;
+        }
+        if (!piece(bytes)) {
             return false;
         }
     }

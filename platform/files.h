@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class Descriptor;
 class OsError;
@@ -30,11 +31,15 @@ public:
     const QString &path() const { return m_path; }
     // The size when opened.
     qint64 size() const { return m_stamp.size; }
-    // Whether the file looks like text, judged by its start when it was opened.
-    TextKind kind() const { return m_kind; }
+    // Whether the file looks like text, judged on the bytes read so far: on all of them once
+    // read() has run to the end.
+    TextKind kind() const { return m_judge.kind(); }
+    // Asked once, as soon as the bytes read show that the file is not text, before those bytes
+    // are handed on; when it answers false the reading stops there.
+    void setNotTextCheck(std::function<bool(TextKind)> check) { m_notTextCheck = std::move(check); }
     // Reads the whole file from its start in pieces, handing each to `piece`; returns false when
-    // `piece` returned false (the reading stops there). Throws OsError on a read error and when
-    // the file grows past what the editor can hold.
+    // `piece` or the check above returned false (the reading stops there). Throws OsError on a
+    // read error and when the file grows past what the editor can hold.
     bool read(const std::function<bool(QByteArrayView)> &piece);
     // The file as opened, with the digest of the bytes read (once read() has run to the end).
     const FileStamp &stamp() const { return m_stamp; }
@@ -43,7 +48,8 @@ private:
     QString m_path;
     std::unique_ptr<Descriptor> m_fd;
     FileStamp m_stamp;
-    TextKind m_kind = TextKind::Text;
+    TextJudge m_judge;
+    std::function<bool(TextKind)> m_notTextCheck;
 };
 
 // Memory the system can still give the program, in bytes; -1 when it cannot tell.

@@ -42,6 +42,10 @@ void MatchCounter::slice()
         return;
     }
     m_timer.setInterval(0);
+    if (m_pattern.regularExpression) {
+        regexSlice();
+        return;
+    }
     const qint64 sliceBytes = m_pattern.regularExpression ? kRegexSlice : kLiteralSlice;
     const qint64 sliceEnd = std::min(m_to, m_pos + sliceBytes);
     const qint64 searchEnd = std::min(m_to, sliceEnd + matchReach(m_editor, m_pattern, sliceEnd, false));
@@ -68,11 +72,44 @@ void MatchCounter::slice()
     });
     m_pos = next;
     if (m_pos < m_to) {
-        if (!m_timer.isActive()) {
-            m_timer.start(0);
-        }
+        goOn();
         return;
     }
     stop();
     Q_EMIT counted(m_current, m_total);
+}
+
+void MatchCounter::goOn()
+{
+    if (!m_timer.isActive()) {
+        m_timer.start(0);
+    }
+}
+
+// Counts the matches met until the slice's time is up; the next slice goes on where this one
+// stopped.
+void MatchCounter::regexSlice()
+{
+    SearchBudget budget { QDeadlineTimer(kRegexSliceMs) };
+    const SearchEnd end = forEachMatch(
+        m_editor, m_pattern, m_pos, m_to, false,
+        [this](const TextMatch &m) {
+            ++m_total;
+            if (m == m_wanted) {
+                m_current = m_total;
+            }
+            return true;
+        },
+        &budget);
+    if (end == SearchEnd::OutOfTime) {
+        m_pos = budget.resumeAt;
+        goOn();
+        return;
+    }
+    stop();
+    if (end == SearchEnd::Complete) {
+        Q_EMIT counted(m_current, m_total);
+    } else {
+        Q_EMIT tooCostly();
+    }
 }

@@ -13,6 +13,8 @@ constexpr unsigned long kScopeIndicator = 10;
 // searched.
 constexpr qint64 kWideView = 1 << 20;
 constexpr qint64 kWideMargin = 1 << 12;
+// The time marking may take; a costly regular expression leaves the rest of the view unmarked.
+constexpr int kMarkingMs = 30;
 
 long sci(DocumentEditor *editor, unsigned int message, qint64 w = 0, qint64 l = 0)
 {
@@ -104,10 +106,14 @@ void MatchMarks::refresh(bool force)
     const long flags = sci(editor, S::SCI_GETSEARCHFLAGS);
     sci(editor, S::SCI_SETINDICATORCURRENT, static_cast<qint64>(kMatchIndicator));
     sci(editor, S::SCI_INDICATORCLEARRANGE, view.start, view.end - view.start);
-    forEachMatch(editor, m_pattern, view.start, view.end, false, [editor](const TextMatch &m) {
-        sci(editor, S::SCI_INDICATORFILLRANGE, m.start, m.end - m.start);
-        return true;
-    });
+    SearchBudget budget { QDeadlineTimer(kMarkingMs) };
+    forEachMatch(
+        editor, m_pattern, view.start, view.end, false,
+        [editor](const TextMatch &m) {
+            sci(editor, S::SCI_INDICATORFILLRANGE, m.start, m.end - m.start);
+            return true;
+        },
+        &budget);
     sci(editor, S::SCI_SETSEARCHFLAGS, flags);
     sci(editor, S::SCI_SETTARGETRANGE, targetStart, targetEnd);
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFlags>
 
+#include <functional>
 #include <optional>
 
 class DocumentEditor;
@@ -28,13 +29,23 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ReplaceOptions)
 qint64 replaceAll(
     DocumentEditor *editor, const QByteArray &search, const QByteArray &replacement, ReplaceOptions options);
 
+// Told how far a long run of replacements has come: `done` of `total` bytes searched. Returns false
+// to stop the run, which then leaves the text as it was.
+using ReplaceProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // Replaces every match of `pattern` lying inside [from, to) (see platform/textsearch.h) and returns
 // how many it replaced; replaced text is not searched again. For a regular expression the
 // replacement may name the match and its groups (see expandReplacement). One undo step and one
-// change event; the caret ends after the last replacement. `newTo`, when given, receives where the
-// range ends afterwards.
-qint64 replaceMatches(DocumentEditor *editor, const SearchPattern &pattern, const QByteArray &replacement, qint64 from,
-    qint64 to, qint64 *newTo = nullptr);
+// change event; the selection keeps its place in the text (on a match: on its replacement), so the
+// view stays where it was. `newTo`, when given, receives where the range ends afterwards. Every
+// match is found before the first is replaced; `progress` hears how the search and then the
+// replacing go. When it stops the run, nothing is returned and the text, the selection and the undo
+// steps are as they were; stopped while replacing, the undone part of the run is what redo offers.
+// A regular expression too costly on a line (or invalid) replaces nothing and returns kNotAllFound.
+constexpr qint64 kNotAllFound = -1;
+std::optional<qint64> replaceMatches(DocumentEditor *editor, const SearchPattern &pattern,
+    const QByteArray &replacement, qint64 from, qint64 to, qint64 *newTo = nullptr,
+    const ReplaceProgress &progress = {});
 
 // Replaces `match` when it still is a match of `pattern`, as one undo step, and returns where the
 // replacement ends; nothing when it is no match.

@@ -4,14 +4,12 @@
 #include "platform/descriptor.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-
-#include <QList>
-#include <QRandomGenerator>
+#include "platform/oldbytes.h"
+#include "platform/sidefiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -42,12 +40,6 @@ public:
 private:
     QString m_path;
 };
-
-QByteArray folderOf(const QByteArray &name)
-{
-    const qsizetype slash = name.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
-}
 
 // Follows symbolic links to the name that is written, which may not exist yet.
 Target resolve(const QString &path, const SaveError &fail)
@@ -123,22 +115,6 @@ bool copyAttributes(const QByteArray &from, int to)
     return true;
 }
 
-// A new file beside the target, not yet holding anything; -1 with errno set when none can be made.
-int makeSibling(const Target &t, QByteArray &name)
-{
-    const QByteArray folder = folderOf(t.name);
-    const QByteArray base = t.name.mid(t.name.lastIndexOf('/') + 1).left(200);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "/." + base + '~' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-            t.exists ? S_IRUSR | S_IWUSR : 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return -1;
-}
-
 // The new file takes the old one's owner, group, mode and attributes; false when it cannot have
 // all of them (the owner set first, since giving a file away clears its set-ID bits).
 bool takeOver(const Target &t, int fd)
@@ -162,38 +138,68 @@ bool takeOver(const Target &t, int fd)
     return copyAttributes(t.name, fd);
 }
 
-void syncFolder(const QByteArray &name)
+// Whether a file made without a name can be given one: linking it needs its name under /proc.
+bool canLinkUnnamed()
 {
-    Descriptor dir(::open(folderOf(name).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
+    return ::access("/proc/self/fd", X_OK) == 0;
 }
 
-// A file being made beside the target: removed again unless it was renamed over the target.
-class Sibling
+// The new bytes' file: made without a name where the file system allows it, so that a save
+// killed midway leaves nothing behind, and named only once it is complete. Elsewhere it is made
+// under a name the program knows for its own (see sidefiles.h). Locked while it is written, and
+// removed again unless it was renamed over the target.
+class NewFile
 {
 public:
-    explicit Sibling(const Target &t)
-        : m_fd(makeSibling(t, m_name))
+    explicit NewFile(const Target &t)
+        : m_target(t.name)
     {
+        const mode_t mode = t.exists ? S_IRUSR | S_IWUSR : 0666;
+        if (canLinkUnnamed()) {
+            m_fd.reset(::open(folderOf(t.name).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+            if (m_fd.get() >= 0 && lockFile(m_fd.get(), true)) {
+                return;
+            }
+            // Not every file system makes files without names.
+            if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+                return;
+            }
+        }
+        do {
+            m_name = sideFileName(t.name, "new");
+            m_fd.reset(makeLockedFile(m_name, mode));
+        } while (m_fd.get() < 0 && errno == EEXIST);
+        if (m_fd.get() < 0) {
+            m_name.clear();
+        }
     }
-    ~Sibling()
+    ~NewFile()
     {
-        if (!m_renamed && m_fd.get() >= 0) {
+        if (!m_renamed && !m_name.isEmpty()) {
             ::unlink(m_name.constData());
         }
     }
-    Sibling(const Sibling &) = delete;
-    Sibling &operator=(const Sibling &) = delete;
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
     int fd() const { return m_fd.get(); }
-    bool renameTo(const QByteArray &name)
+    // Puts the file in the target's place; false, with errno set, when it cannot.
+    bool replaceTarget()
     {
-        m_renamed = ::rename(m_name.constData(), name.constData()) == 0;
+        while (m_name.isEmpty()) {
+            const QByteArray name = sideFileName(m_target, "new");
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd.get());
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                m_name = name;
+            } else if (errno != EEXIST) {
+                return false;
+            }
+        }
+        m_renamed = ::rename(m_name.constData(), m_target.constData()) == 0;
         return m_renamed;
     }
 
 private:
+    QByteArray m_target;
     QByteArray m_name;
     Descriptor m_fd;
     bool m_renamed = false;
@@ -207,7 +213,7 @@ std::optional<FileStamp> replaceByRename(
     if (t.exists && t.st.st_nlink > 1) {
         return std::nullopt;
     }
-    Sibling sibling(t);
+    NewFile sibling(t);
     if (sibling.fd() < 0) {
         if (t.exists && (errno == EACCES || errno == EPERM || errno == EROFS)) {
             return std::nullopt;
@@ -225,21 +231,21 @@ std::optional<FileStamp> replaceByRename(
     if (::fsync(sibling.fd()) != 0) {
         throw fail(errno);
     }
-    if (!sibling.renameTo(t.name)) {
+    if (!sibling.replaceTarget()) {
         // A folder with the sticky bit keeps others from renaming over a file they do not own.
         if (t.exists && (errno == EPERM || errno == EACCES)) {
             return std::nullopt;
         }
         throw fail(errno);
     }
-    syncFolder(t.name);
+    syncFolder(folderOf(t.name));
     FileStamp stamp = stampOfDescriptor(sibling.fd());
     stamp.digest = digest.result();
     return stamp;
 }
 
 // Writes the new bytes into the existing file, keeping a copy of the old ones to put back if
-// anything fails.
+// anything fails, or for the next start of the program to offer if this one is killed midway.
 FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink &)> &produce, const SaveError &fail)
 {
     Descriptor fd(::open(t.name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -251,16 +257,7 @@ FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink 
     if (!S_ISREG(st.st_mode)) {
         throw fail(QStringLiteral("It is ") + fileTypeName(st.st_mode) + QStringLiteral(", not a regular file"));
     }
-    QByteArray old;
-    try {
-        old = QByteArray(static_cast<qsizetype>(st.st_size), Qt::Uninitialized);
-    } catch (const std::bad_alloc &) {
-        throw fail(QStringLiteral("Not enough memory to keep a copy of the old contents while writing"));
-    }
-    const qsizetype got = readFullyAt(fd.get(), old.data(), old.size(), 0);
-    if (got != old.size()) {
-        throw fail(got < 0 ? errno : EIO);
-    }
+    OldBytes old(t.name, fd.get(), st.st_size, [&fail](const QString &reason) { return fail(reason); });
     ContentDigest digest;
     off_t written = 0;
     int error = produceInto(fd.get(), produce, digest, written);
@@ -268,15 +265,15 @@ FileStamp writeInPlace(const Target &t, const std::function<void(const ByteSink 
         error = errno;
     }
     if (error != 0) {
-        const bool restored
-            = writeFullyAt(fd.get(), old, 0) && ::ftruncate(fd.get(), old.size()) == 0 && ::fsync(fd.get()) == 0;
-        const int restoreError = errno;
-        if (!restored) {
-            throw fail(systemReason(error) + QStringLiteral("; the old contents could not be put back in full: ")
-                + systemReason(restoreError));
+        if (!old.putBack(fd.get())) {
+            const QString why = systemReason(errno);
+            throw fail(systemReason(error) + QStringLiteral("; the old contents could not be put back in full (") + why
+                + QStringLiteral("): they are kept in \"") + old.copyName() + QStringLiteral("\""));
         }
+        old.drop();
         throw fail(error);
     }
+    old.drop();
     FileStamp stamp = stampOfDescriptor(fd.get());
     stamp.digest = digest.result();
     return stamp;
@@ -294,6 +291,7 @@ FileStamp writeDocumentFile(const QString &path, const std::function<void(const 
         throw fail(QStringLiteral("It is ") + fileTypeName(t.st.st_mode)
             + QStringLiteral(", not a regular file; nothing was written to it"));
     }
+    removeSaveLeftovers(folderOf(t.name));
     if (std::optional<FileStamp> stamp = replaceByRename(t, produce, fail)) {
         return *stamp;
     }

@@ -1,6 +1,9 @@
 #include "platform/textsearch.h"
 
 #include "platform/documenteditor.h"
+#include "platform/lineregex.h"
+
+#include <QPointer>
 
 namespace
 {
@@ -69,84 +72,186 @@ void forEachLiteral(DocumentEditor *editor, const SearchPattern &pattern, qint64
     }
 }
 
-// Regular expressions, through the editor component's target search: a target from a higher to a
-// lower position searches backwards.
-void forEachRegex(DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, bool backwards,
-    const std::function<bool(const TextMatch &)> &found)
+constexpr qint64 kMatchesPerClockReading = 256;
+
+// The groups of the regular-expression match met last, for matchGroups.
+struct LastGroups {
+    QPointer<DocumentEditor> editor;
+    TextMatch match { -1, -1 };
+    QList<TextMatch> groups;
+};
+LastGroups lastGroups;
+
+// Where the character after the one at text[i] starts (past the end: text.size() + 1).
+qint64 nextCharacter(QByteArrayView text, qint64 i)
 {
-    const long flags = S::SCFIND_REGEXP | S::SCFIND_POSIX | (pattern.matchCase ? S::SCFIND_MATCHCASE : 0);
-    qint64 low = from;
-    qint64 high = to;
-    while (low <= high) {
-        sci(editor, S::SCI_SETSEARCHFLAGS, flags);
-        sci(editor, S::SCI_SETTARGETRANGE, backwards ? high : low, backwards ? low : high);
-        const qint64 start = editor->SendScintilla(
-            S::SCI_SEARCHINTARGET, static_cast<uintptr_t>(pattern.text.size()), pattern.text.constData());
-        if (start < 0) {
-            return;
-        }
-        const TextMatch m { start, sci(editor, S::SCI_GETTARGETEND) };
-        if (acceptable(editor, pattern, m.start, m.end) && !found(m)) {
-            return;
-        }
-        // The next search starts past this match; past an empty one, a character further on.
-        if (!backwards) {
-            if (m.end > m.start) {
-                low = m.end;
-            } else if (m.start < high) {
-                low = sci(editor, S::SCI_POSITIONAFTER, m.start);
-            } else {
-                return;
-            }
-        } else if (m.start > low) {
-            high = m.end > m.start ? m.start : sci(editor, S::SCI_POSITIONBEFORE, m.start);
-        } else {
-            return;
+    if (i >= text.size()) {
+        return text.size() + 1;
+    }
+    ++i;
+    while (i < text.size() && !isCharacterStart(text, i)) {
+        ++i;
+    }
+    return i;
+}
+
+struct RegexHit {
+    TextMatch match;
+    QList<TextMatch> groups; // in the document
+};
+
+// The match `m` that `regex` found last in the line starting at `lineStart`, with its groups when
+// the expression has any.
+RegexHit hitOf(const LineRegex &regex, TextMatch m, qint64 lineStart)
+{
+    RegexHit hit { { lineStart + m.start, lineStart + m.end }, {} };
+    if (regex.groupCount() > 0) {
+        hit.groups = regex.groups();
+        for (TextMatch &g : hit.groups) {
+            g = g.start < 0 ? g : TextMatch { lineStart + g.start, lineStart + g.end };
         }
     }
+    return hit;
+}
+
+// The matches of one line lying inside [from, to), each search going on where the match before
+// ended (past an empty match, a character further on). Stops early when `take` returns false.
+SearchEnd lineMatches(DocumentEditor *editor, LineRegex &regex, long line, qint64 from, qint64 to,
+    QDeadlineTimer deadline, SearchBudget *budget, const std::function<bool(const RegexHit &)> &take)
+{
+    const qint64 lineStart = sci(editor, S::SCI_POSITIONFROMLINE, line);
+    const qint64 lineEnd = sci(editor, S::SCI_GETLINEENDPOSITION, line);
+    const auto *p = reinterpret_cast<const char *>(sci(editor, S::SCI_GETRANGEPOINTER, lineStart, lineEnd - lineStart));
+    const QByteArrayView text(p, lineEnd - lineStart);
+    const qint64 lastEnd = std::min(to, lineEnd) - lineStart;
+    qint64 met = 0;
+    for (qint64 start = std::max(from, lineStart) - lineStart; start <= lastEnd;) {
+        // The library looks at the deadline between the places it tries; where every place is a
+        // match, it is looked at here.
+        if (++met % kMatchesPerClockReading == 0 && deadline.hasExpired()) {
+            budget->resumeAt = lineStart + start;
+            return SearchEnd::OutOfTime;
+        }
+        TextMatch m;
+        qint64 resume = 0;
+        switch (regex.find(text, start, lastEnd, deadline, &m, &resume)) {
+        case LineRegex::Outcome::NoMatch:
+            return SearchEnd::Complete;
+        case LineRegex::Outcome::TooCostly:
+            return SearchEnd::TooCostly;
+        case LineRegex::Outcome::OutOfTime:
+            budget->resumeAt = lineStart + resume;
+            return SearchEnd::OutOfTime;
+        case LineRegex::Outcome::Match:
+            break;
+        }
+        if (m.end > lastEnd) {
+            return SearchEnd::Complete;
+        }
+        if (!take(hitOf(regex, m, lineStart))) {
+            return SearchEnd::Complete;
+        }
+        start = m.end > m.start ? m.end : nextCharacter(text, m.start);
+    }
+    return SearchEnd::Complete;
+}
+
+// Regular expressions, matched by the library one line at a time, the whole line read for ^,
+// \< and \>. Backwards, each line's matches are found forwards and met from the last one back;
+// the deadline is then looked at between lines only.
+SearchEnd forEachRegex(DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, bool backwards,
+    const std::function<bool(const TextMatch &)> &found, SearchBudget *budget)
+{
+    LineRegex regex(pattern.text, pattern.matchCase);
+    if (!regex.isValid()) {
+        return SearchEnd::Invalid;
+    }
+    const QDeadlineTimer deadline = budget ? budget->deadline : QDeadlineTimer(QDeadlineTimer::Forever);
+    const long first = sci(editor, S::SCI_LINEFROMPOSITION, from);
+    const long last = sci(editor, S::SCI_LINEFROMPOSITION, to);
+    bool going = true;
+    auto meet = [&](const RegexHit &hit) {
+        if (!acceptable(editor, pattern, hit.match.start, hit.match.end)) {
+            return true;
+        }
+        lastGroups = { editor, hit.match, hit.groups };
+        going = found(hit.match);
+        return going;
+    };
+    for (long i = 0; going && i <= last - first; ++i) {
+        const long line = backwards ? last - i : first + i;
+        if (i > 0 && deadline.hasExpired()) {
+            budget->resumeAt = backwards ? std::min<qint64>(to, sci(editor, S::SCI_GETLINEENDPOSITION, line))
+                                         : sci(editor, S::SCI_POSITIONFROMLINE, line);
+            return SearchEnd::OutOfTime;
+        }
+        SearchEnd end = SearchEnd::Complete;
+        if (!backwards) {
+            end = lineMatches(editor, regex, line, from, to, deadline, budget, meet);
+        } else {
+            QList<RegexHit> hits;
+            end = lineMatches(editor, regex, line, from, to, QDeadlineTimer(QDeadlineTimer::Forever), budget,
+                [&hits](const RegexHit &hit) {
+                    hits.append(hit);
+                    return true;
+                });
+            qsizetype k = hits.size();
+            while (end == SearchEnd::Complete && k > 0 && meet(hits.at(--k))) { }
+        }
+        if (end != SearchEnd::Complete) {
+            return end;
+        }
+    }
+    return SearchEnd::Complete;
 }
 }
 
-void forEachMatch(DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, bool backwards,
-    const std::function<bool(const TextMatch &)> &found)
+SearchEnd forEachMatch(DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, bool backwards,
+    const std::function<bool(const TextMatch &)> &found, SearchBudget *budget)
 {
     from = std::clamp<qint64>(from, 0, editor->length());
     to = std::clamp<qint64>(to, from, editor->length());
     if (pattern.text.isEmpty()) {
-        return;
+        return SearchEnd::Complete;
     }
     if (pattern.regularExpression) {
-        forEachRegex(editor, pattern, from, to, backwards, found);
-    } else {
-        forEachLiteral(editor, pattern, from, to, backwards, found);
+        return forEachRegex(editor, pattern, from, to, backwards, found, budget);
     }
+    forEachLiteral(editor, pattern, from, to, backwards, found);
+    return SearchEnd::Complete;
 }
 
-std::optional<TextMatch> findMatch(
-    DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to, bool backwards)
+std::optional<TextMatch> findMatch(DocumentEditor *editor, const SearchPattern &pattern, qint64 from, qint64 to,
+    bool backwards, SearchEnd *end, SearchBudget *budget)
 {
     std::optional<TextMatch> first;
-    forEachMatch(editor, pattern, from, to, backwards, [&first](const TextMatch &m) {
-        first = m;
-        return false;
-    });
+    const SearchEnd how = forEachMatch(
+        editor, pattern, from, to, backwards,
+        [&first](const TextMatch &m) {
+            first = m;
+            return false;
+        },
+        budget);
+    if (end) {
+        *end = how;
+    }
     return first;
 }
 
 QList<QByteArray> matchGroups(DocumentEditor *editor, const TextMatch &match)
 {
     QList<QByteArray> groups { editor->bytesRange(match.start, match.end) };
-    for (int tag = 1; tag <= 9; ++tag) {
-        QByteArray group(sci(editor, S::SCI_GETTAG, tag), '\0');
-        if (!group.isEmpty()) {
-            // The component writes the group and a terminating NUL.
-            QByteArray buffer(group.size() + 1, '\0');
-            editor->SendScintilla(S::SCI_GETTAG, static_cast<unsigned long>(tag), buffer.data());
-            group = buffer.left(group.size());
-        }
-        groups.append(group);
+    const bool known = lastGroups.editor == editor && lastGroups.match == match;
+    for (int i = 0; i < 9; ++i) {
+        const TextMatch g = known ? lastGroups.groups.value(i, TextMatch { -1, -1 }) : TextMatch { -1, -1 };
+        groups.append(g.start < 0 ? QByteArray() : editor->bytesRange(g.start, g.end));
     }
     return groups;
+}
+
+QString regexError(const SearchPattern &pattern)
+{
+    return pattern.regularExpression ? LineRegex(pattern.text, pattern.matchCase).error() : QString();
 }
 
 qint64 matchReach(DocumentEditor *editor, const SearchPattern &pattern, qint64 origin, bool backwards)

@@ -28,6 +28,8 @@ public:
             m_prompts = std::make_unique<ScriptedPrompts>();
         }
     }
+    // Installs a test's own kind of scripted prompts instead.
+    void prepare(std::unique_ptr<ScriptedPrompts> prompts) { m_prompts = std::move(prompts); }
 
     // Creates the main window with the given command line (the program's name first), shows it
     // and waits until it is the active window.

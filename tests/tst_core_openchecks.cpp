@@ -6,7 +6,8 @@ Q_DECLARE_METATYPE(SizeVerdict)
 Q_DECLARE_METATYPE(TextKind)
 
 // What is checked before a file is read as a document: its size against what the editor and the
-// free memory can hold, and whether its start looks like text.
+// free memory can hold, and whether its bytes look like text, judged on all of them however they
+// are cut into pieces while reading.
 class TestOpenChecks : public QObject
 {
     Q_OBJECT
@@ -47,27 +48,38 @@ void TestOpenChecks::size()
 
 void TestOpenChecks::text_data()
 {
-    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<TextKind>("kind");
     const QByteArray page = QByteArray("<p>caf\xe9 \xff\xfe</p>\r\n").repeated(8000);
     QTest::newRow("empty") << QByteArray() << TextKind::Text;
     QTest::newRow("HTML with Latin-1 and stray bytes") << page << TextKind::Text;
     QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xef\xbb\xbf<html>") << TextKind::Text;
     QTest::newRow("NUL at the start") << QByteArray("\0PNG", 4) << TextKind::NulBytes;
-    QTest::newRow("NUL on the last byte looked at")
-        << page.left(kSniffBytes - 1) + QByteArray(1, '\0') << TextKind::NulBytes;
-    QTest::newRow("NUL past what is looked at") << page.left(kSniffBytes) + QByteArray(1, '\0') << TextKind::Text;
+    QTest::newRow("NUL on the last byte of the first 64 KiB")
+        << page.left((64 << 10) - 1) + QByteArray(1, '\0') << TextKind::NulBytes;
+    QTest::newRow("NUL after the first 64 KiB") << page + QByteArray(1, '\0') + page << TextKind::NulBytes;
+    QTest::newRow("NUL on the very last byte") << page + QByteArray(1, '\0') << TextKind::NulBytes;
     QTest::newRow("UTF-16 little-endian mark") << QByteArray("\xff\xfe<\0p\0", 6) << TextKind::Utf16;
     QTest::newRow("UTF-16 big-endian mark") << QByteArray("\xfe\xff\0<\0p", 6) << TextKind::Utf16;
     QTest::newRow("UTF-32 little-endian mark") << QByteArray("\xff\xfe\0\0<\0\0\0", 8) << TextKind::Utf32;
     QTest::newRow("UTF-32 big-endian mark") << QByteArray("\0\0\xfe\xff\0\0\0<", 8) << TextKind::Utf32;
+    QTest::newRow("UTF-16 mark alone") << QByteArray("\xff\xfe", 2) << TextKind::Utf16;
+    QTest::newRow("a mark further on is not one") << page + QByteArray("\xff\xfe<\0", 4) << TextKind::NulBytes;
+    QTest::newRow("UTF-16 mark without NUL further on") << QByteArray("x\xff\xfex", 4) << TextKind::Text;
 }
 
 void TestOpenChecks::text()
 {
-    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, bytes);
     QFETCH(TextKind, kind);
-    QCOMPARE(sniffText(head), kind);
+    QCOMPARE(sniffText(bytes), kind);
+    for (const qsizetype step : { 1, 3, 4096, 65537 }) {
+        TextJudge judge;
+        for (qsizetype at = 0; at < bytes.size(); at += step) {
+            judge.feed(QByteArrayView(bytes).sliced(at, std::min(step, bytes.size() - at)));
+        }
+        QCOMPARE(judge.kind(), kind);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOpenChecks)

@@ -1,3 +1,4 @@
+#include "core/regexsyntax.h"
 #include "core/searchtext.h"
 
 #include <QTest>
@@ -26,6 +27,10 @@ private Q_SLOTS:
     void countTexts();
     void replacement_data();
     void replacement();
+    void invalidRegex_data();
+    void invalidRegex();
+    void regexForLibrary_data();
+    void regexForLibrary();
 };
 
 void TestCoreSearch::prefill_data()
@@ -131,6 +136,99 @@ void TestCoreSearch::replacement()
     QFETCH(QByteArray, replacement);
     QFETCH(QByteArray, expected);
     QCOMPARE(expandReplacement(replacement, { "key=value", "key", "value" }), expected);
+}
+
+// An expression outside the README's syntax says why; the bar shows that reason.
+void TestCoreSearch::invalidRegex_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a group not closed") << QByteArray("(ab") << QStringLiteral("( is not closed");
+    QTest::newRow("a lone (") << QByteArray("(") << QStringLiteral("( is not closed");
+    QTest::newRow("a set not closed") << QByteArray("[a") << QStringLiteral("[ is not closed");
+    QTest::newRow("a set whose ] is taken as a member") << QByteArray("[]") << QStringLiteral("[ is not closed");
+    QTest::newRow("a counted repeat") << QByteArray("a{2}")
+                                      << QStringLiteral("{2}: there is no counted repeat (\\{ finds a {)");
+    QTest::newRow("a counted repeat with a range")
+        << QByteArray("x{1,3}") << QStringLiteral("{1,3}: there is no counted repeat (\\{ finds a {)");
+    QTest::newRow("alternation") << QByteArray("a|b") << QStringLiteral("|: there is no alternation (\\| finds a |)");
+    QTest::newRow("a range backwards") << QByteArray("[z-a]") << QStringLiteral("the range z-a runs backwards");
+    QTest::newRow("a range backwards after a member")
+        << QByteArray("[_9-0]") << QStringLiteral("the range 9-0 runs backwards");
+    QTest::newRow("a ) closing nothing") << QByteArray("a)") << QStringLiteral(") closes no group");
+    QTest::newRow("an empty group") << QByteArray("a()") << QStringLiteral("() holds nothing");
+    QTest::newRow("a repeat at the start") << QByteArray("*a") << QStringLiteral("* has nothing to repeat");
+    QTest::newRow("a repeat at a group's start") << QByteArray("(+a)") << QStringLiteral("+ has nothing to repeat");
+    QTest::newRow("a repeated group") << QByteArray("(ab)*") << QStringLiteral("* repeats only a character or a set");
+    QTest::newRow("a repeated line start")
+        << QByteArray("^?a") << QStringLiteral("? repeats only a character or a set");
+    QTest::newRow("a repeated word start")
+        << QByteArray("\\<+") << QStringLiteral("+ repeats only a character or a set");
+    QTest::newRow("a repeat repeated") << QByteArray("a*+") << QStringLiteral("+ follows another repeat");
+    QTest::newRow("a group named before it closes")
+        << QByteArray("(a\\1)") << QStringLiteral("\\1 comes before group 1 is closed");
+    QTest::newRow("a group that is not there")
+        << QByteArray("(a)\\2") << QStringLiteral("\\2 comes before group 2 is closed");
+    QTest::newRow("ten groups") << QByteArray("(a)").repeated(10) << QStringLiteral("more than 9 groups");
+}
+
+void TestCoreSearch::invalidRegex()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QString, error);
+    const RegexSyntax syntax = translateRegex(expression, true);
+    QVERIFY(!syntax.isValid());
+    QCOMPARE(syntax.error, error);
+    QCOMPARE(syntax.pattern, QByteArray());
+    QCOMPARE(invalidRegexText(syntax.error), QStringLiteral("Invalid regular expression: ") + error);
+}
+
+// Every row of the README's syntax, as the matching library is given it: word starts and ends read
+// the bytes around them, a repeat takes a whole character, sets are sets of bytes, and whatever else
+// stands for itself.
+void TestCoreSearch::regexForLibrary_data()
+{
+    QTest::addColumn<QByteArray>("expression");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("matchCase");
+    const QByteArray word = "[0-9A-Z\\x5fa-z\\x80-\\xff]";
+    QTest::newRow("any character, repeats") << QByteArray("a.+b*c?") << QByteArray("a.+b*c?") << 0 << true;
+    QTest::newRow("sets and their opposite") << QByteArray("[abc][^a-z]") << QByteArray("[a-c][^a-z]") << 0 << true;
+    QTest::newRow("a leading dash and bracket in a set, a class inside")
+        << QByteArray("[-]\\d]") << QByteArray("[\\x2d0-9\\x5d]") << 0 << true;
+    QTest::newRow("line start and end") << QByteArray("^a$") << QByteArray("^a$") << 0 << true;
+    QTest::newRow("^ and $ elsewhere stand for themselves")
+        << QByteArray("a^$b") << QByteArray("a\\x5e\\x24b") << 0 << true;
+    QTest::newRow("word start and end") << QByteArray("\\<a\\>")
+                                        << "(?<!" + word + ")(?=" + word + ")a(?<=" + word + ")(?!" + word + ")" << 0
+                                        << true;
+    QTest::newRow("groups and references")
+        << QByteArray("(a)(b)\\2\\1") << QByteArray("(a)(b)\\g{2}\\g{1}") << 2 << true;
+    QTest::newRow("digit, space and word classes")
+        << QByteArray("\\d\\S\\w") << "[0-9][\\x00-\\x08\\x0e-\\x1f\\x21-\\xff]" + word << 0 << true;
+    QTest::newRow("tab and bytes") << QByteArray("\\t\\x41\\xzz") << QByteArray("\\x09Axzz") << 0 << true;
+    QTest::newRow("a backslash before another character")
+        << QByteArray("\\(\\|\\{\\.") << QByteArray("\\x28\\x7c\\x7b\\x2e") << 0 << true;
+    QTest::newRow("braces that are no counted repeat") << QByteArray("a{b}") << QByteArray("a\\x7bb\\x7d") << 0 << true;
+    QTest::newRow("a repeat takes a whole UTF-8 character")
+        << QByteArray("\xc3\xa9+") << QByteArray("(?:\\xc3\\xa9)+") << 0 << true;
+    QTest::newRow("taking as little as it can") << QByteArray("a*?b+?") << QByteArray("a*?b+?") << 0 << true;
+    QTest::newRow("a backslash at the end") << QByteArray("a\\") << QByteArray("a\\x5c") << 0 << true;
+    QTest::newRow("ASCII letters in either case, in sets and references too")
+        << QByteArray("(x1)[^b]\\1\xc3\xa9") << QByteArray("([Xx]1)[^Bb](?i:\\g{1})\\xc3\\xa9") << 1 << false;
+}
+
+void TestCoreSearch::regexForLibrary()
+{
+    QFETCH(QByteArray, expression);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, groups);
+    QFETCH(bool, matchCase);
+    const RegexSyntax syntax = translateRegex(expression, matchCase);
+    QCOMPARE(syntax.error, QString());
+    QCOMPARE(syntax.pattern, pattern);
+    QCOMPARE(syntax.groups, groups);
 }
 
 QTEST_GUILESS_MAIN(TestCoreSearch)

@@ -42,6 +42,12 @@ public:
         return QtPrompts().choose(caption, text, buttons, defaultButton, escapeButton);
     }
 };
+
+// Text with lone CRs for its first 96 KB, then a NUL byte, then more text.
+QByteArray lateNul()
+{
+    return QByteArray("<p>one\rtwo</p>\r").repeated(6000) + QByteArray("x\0y\r", 4) + QByteArray("<p>end</p>");
+}
 }
 
 class TestDiskFiles : public QObject
@@ -61,6 +67,9 @@ private Q_SLOTS:
     void ownSavesAskNothing();
     void openRefusedOrAsked_data();
     void openRefusedOrAsked();
+    void reloadOfFileThatIsNoLongerText_data();
+    void reloadOfFileThatIsNoLongerText();
+    void documentThatIsNotTextIsNotSavedUnchanged_data();
     void documentThatIsNotTextIsNotSavedUnchanged();
     void failedSaveLeavesDocument();
     void rawFileNameFromCommandLine();
@@ -362,6 +371,10 @@ void TestDiskFiles::openRefusedOrAsked_data()
                                     << "does not look like text: it starts with a UTF-16 byte-order mark" << false;
     QTest::newRow("binary, Open") << "binary" << QStringList { "Open" } << QString()
                                   << "does not look like text: it holds NUL bytes" << true;
+    QTest::newRow("NUL after the first 64 KB, Cancel")
+        << "late" << QStringList { "Cancel" } << QString() << "does not look like text: it holds NUL bytes" << false;
+    QTest::newRow("NUL after the first 64 KB, Open")
+        << "late" << QStringList { "Open" } << QString() << "does not look like text: it holds NUL bytes" << true;
     QTest::newRow("large, Cancel") << "large" << QStringList { "Cancel" } << QString() << big << false;
     QTest::newRow("large, Open, progress cancelled") << "large" << QStringList { "Open" } << QString() << big << false;
 }
@@ -376,18 +389,22 @@ void TestDiskFiles::openRefusedOrAsked()
     QFETCH(bool, opened);
     QString path = file(kind);
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray binary("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    QByteArray content("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
+    if (kind == QStringLiteral("late")) {
+        content = lateNul();
+    }
     if (kind == QStringLiteral("pipe")) {
         QCOMPARE(::mkfifo(name.constData(), 0644), 0);
     } else if (kind == QStringLiteral("zero")) {
         path = QStringLiteral("/dev/zero");
     } else if (kind == QStringLiteral("sparse") || kind == QStringLiteral("large")) {
-        // Text at the start, the rest a hole: what is read of it reads as NUL bytes.
-        writeAll(path, QByteArray("<p>text</p>\n").repeated(6000));
+        // Text at the start (more than the first piece read), the rest a hole: what is read of
+        // it reads as NUL bytes.
+        writeAll(path, QByteArray("<p>text</p>\n").repeated(400000));
         const qint64 size = kind == QStringLiteral("sparse") ? qint64(3) << 30 : qint64(300) << 20;
         QCOMPARE(::truncate(name.constData(), size), 0);
-    } else if (kind == QStringLiteral("binary")) {
-        writeAll(path, binary);
+    } else if (kind == QStringLiteral("binary") || kind == QStringLiteral("late")) {
+        writeAll(path, content);
     } else {
         writeAll(path, QByteArray("\xff\xfe<\0p\0>\0", 8));
     }
@@ -413,16 +430,57 @@ void TestDiskFiles::openRefusedOrAsked()
     QCOMPARE(tabs()->count(), opened ? 2 : 1);
     QCOMPARE(tabs()->tabText(tabs()->currentIndex()), opened ? kind : QStringLiteral("Untitled-1"));
     if (opened) {
-        QCOMPARE(editor()->bytes(), binary);
+        QCOMPARE(editor()->bytes(), content);
     }
+}
+
+void TestDiskFiles::reloadOfFileThatIsNoLongerText_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Cancel keeps the document's text") << QStringLiteral("Cancel");
+    QTest::newRow("Open reloads it, and Save leaves it alone") << QStringLiteral("Open");
+}
+
+// Another program puts a NUL byte far into an open file: the reload asks before it takes the text.
+void TestDiskFiles::reloadOfFileThatIsNoLongerText()
+{
+    QFETCH(QString, answer);
+    const QString path = file(QStringLiteral("page.html"));
+    writeAll(path, "text\n");
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
+    prompts().choices << QStringLiteral("Reload") << answer;
+    writeAll(path, lateNul());
+    expectQuestions(2);
+    QVERIFY2(prompts().questions.last().contains(QStringLiteral("does not look like text: it holds NUL bytes")),
+        qPrintable(prompts().questions.last()));
+    const bool opened = answer == QStringLiteral("Open");
+    QCOMPARE(editor()->bytes(), opened ? lateNul() : QByteArray("text\n"));
+    // Kept, the document's text is older than the file's: the save asks first.
+    if (!opened) {
+        prompts().choices << QStringLiteral("Cancel");
+    }
+    pressSave();
+    QCOMPARE(prompts().questions.size(), opened ? 2 : 3);
+    QCOMPARE(readAll(path), lateNul());
+}
+
+void TestDiskFiles::documentThatIsNotTextIsNotSavedUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("savedAs"); // what Save As writes
+    QTest::newRow("NUL at the start") << QByteArray("a\r\nb\nc\0d", 8) << QByteArray("a\r\nb\r\nc\0d\r\n", 11);
+    QByteArray late = lateNul();
+    late.replace('\r', '\n');
+    QTest::newRow("NUL after the first 64 KB, lone CRs") << lateNul() << late + "\n";
 }
 
 // Saving would rewrite its line ends: Save and Save All leave it alone while it is unchanged,
 // Save As writes it.
 void TestDiskFiles::documentThatIsNotTextIsNotSavedUnchanged()
 {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, savedAs);
     const QString path = file(QStringLiteral("data.bin"));
-    const QByteArray bytes("a\r\nb\nc\0d", 8);
     writeAll(path, bytes);
     prompts().choices << QStringLiteral("Open");
     QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
@@ -434,10 +492,10 @@ void TestDiskFiles::documentThatIsNotTextIsNotSavedUnchanged()
     const QString copy = file(QStringLiteral("copy.bin"));
     prompts().saveNames << copy;
     click("ToolButton9");
-    QCOMPARE(readAll(copy), QByteArray("a\r\nb\r\nc\0d\r\n", 11));
+    QCOMPARE(readAll(copy), savedAs);
     type(QStringLiteral("z"));
     pressSave();
-    QCOMPARE(readAll(copy), QByteArray("za\r\nb\r\nc\0d\r\n", 12));
+    QCOMPARE(readAll(copy), "z" + savedAs);
     QCOMPARE(readAll(path), bytes);
     QCOMPARE(prompts().questions.size(), 1);
 }

@@ -5,6 +5,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/matchcounter.h"
+#include "platform/matchfinder.h"
 #include "tests/dialogdriver.h"
 #include "tests/mainwindowfixture.h"
 #include "tests/testfiles.h"
@@ -47,6 +48,12 @@ private Q_SLOTS:
     void replaceOneThenNext();
     void replaceAll_data();
     void replaceAll();
+    void countIsWhatReplaceAllReplaces_data();
+    void countIsWhatReplaceAllReplaces();
+    void invalidExpressionSaysWhy_data();
+    void invalidExpressionSaysWhy();
+    void costlyExpressionStops();
+    void longSearchStopsOnEscapeOrNewText();
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
@@ -56,6 +63,8 @@ private:
     void setOptions(int options);
     QPair<long, long> selection() const;
     bool fieldIsRed() const;
+    void typeExpression(const QString &expression, bool withReplace);
+    void clickReplaceAll(const QString &replacement);
     MainWindowFixture m_app;
 };
 
@@ -144,6 +153,12 @@ void TestFindBar::searches_data()
     row("backwards", "two two two\n", 11, 11, 0, "two", "p", 4, 7);
     row("wrap at the start, backwards", "two one two\n", 5, 5, 0, "two", "pp", 8, 11, "Wrapped to the bottom");
     row("an empty match steps on", "ab\ncd\n", 0, 0, Regex, "^", "n", 3, 3);
+    row("word starts, step by step", "ab cd-ef\n", 0, 0, Regex, "\\<", "nn", 6, 6);
+    row("word starts, round the end", "ab cd-ef\n", 0, 0, Regex, "\\<", "nnn", 0, 0, "Wrapped to the top");
+    row("word starts, backwards", "ab cd-ef\n", 8, 8, Regex, "\\<", "p", 3, 3);
+    row("a word start is read before the origin", "bab ab\n", 1, 1, Regex, "\\<ab", "", 4, 6);
+    row("word ends", "ab cd\n", 0, 0, Regex, "\\>", "n", 5, 5);
+    row("a line start is read before the origin", "ab cd\nab\n", 3, 3, Regex, "^a", "", 6, 7);
 }
 
 void TestFindBar::searches()
@@ -444,6 +459,18 @@ void TestFindBar::replaceAll_data()
                                                         << "> " << QByteArray("> a\n> b") << "2 replaced";
     QTest::newRow("nothing to replace") << QByteArray("abc\n") << 0 << 0 << 0 << false << "zz"
                                         << "y" << QByteArray("abc\n") << "Nothing replaced";
+    QTest::newRow("every line start, empty lines and the last line too")
+        << QByteArray("a\n\nb\r\n\r\nc\n") << 5 << 5 << int(Regex) << false << "^"
+        << "> " << QByteArray("> a\n> \n> b\r\n> \r\n> c\n> ") << "6 replaced";
+    QTest::newRow("every line end") << QByteArray("a\n\nb") << 0 << 0 << int(Regex) << false << "$"
+                                    << ";" << QByteArray("a;\n;\nb;") << "3 replaced";
+    QTest::newRow("every word start") << QByteArray("ab cd-ef\n\n_g 9") << 4 << 4 << int(Regex) << false << "\\<"
+                                      << "[" << QByteArray("[ab [cd-[ef\n\n[_g [9") << "5 replaced";
+    QTest::newRow("a word start before letters inside a word is none")
+        << QByteArray("bab ab\n") << 0 << 0 << int(Regex) << false << "\\<ab"
+        << "X" << QByteArray("bab X\n") << "1 replaced";
+    QTest::newRow("empty matches beside longer ones") << QByteArray("baaac") << 0 << 0 << int(Regex) << false << "a*"
+                                                      << "-" << QByteArray("-b--c-") << "4 replaced";
 }
 
 void TestFindBar::replaceAll()
@@ -474,6 +501,139 @@ void TestFindBar::replaceAll()
     // One undo takes the whole run back.
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor()->bytes(), text);
+}
+
+// Opens the bar (with the replace row), ticks "Regular expression" and types the expression.
+void TestFindBar::typeExpression(const QString &expression, bool withReplace)
+{
+    openBar(withReplace);
+    setOptions(Regex);
+    bar()->findText->selectAll();
+    DialogDriver::typeText(bar()->findText, expression);
+}
+
+void TestFindBar::clickReplaceAll(const QString &replacement)
+{
+    bar()->replaceText->setFocus();
+    bar()->replaceText->selectAll();
+    DialogDriver::typeText(bar()->replaceText, replacement);
+    QTest::mouseClick(bar()->replaceAll, Qt::LeftButton);
+}
+
+void TestFindBar::countIsWhatReplaceAllReplaces_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<int>("count");
+    QTest::newRow("a* beside the a's") << QByteArray("baaac\nxa\naa") << "a*" << 9;
+    QTest::newRow("a? one at a time") << QByteArray("aab") << "a?" << 4;
+    QTest::newRow("line starts") << QByteArray("a\n\nb\n") << "^" << 4;
+    QTest::newRow("line ends after text") << QByteArray("ab\ncd") << "b*$" << 3;
+    QTest::newRow("word starts") << QByteArray("ab cd\tef.gh") << "\\<" << 4;
+    QTest::newRow("word ends") << QByteArray("ab cd\tef.gh") << "\\>" << 4;
+    QTest::newRow("groups of letters and what follows") << QByteArray("k1=v1 k2=v2") << "([a-z][0-9])=?" << 4;
+}
+
+// The count the bar shows before Replace All is the number Replace All then reports.
+void TestFindBar::countIsWhatReplaceAllReplaces()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expression);
+    QFETCH(int, count);
+    load(text, 0, 0);
+    typeExpression(expression, true);
+    QTRY_VERIFY(bar()->countLabel->text().endsWith(QStringLiteral(" of %1").arg(count))
+        || bar()->countLabel->text() == QStringLiteral("%1 matches").arg(count));
+    clickReplaceAll(QStringLiteral("#"));
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("%1 replaced").arg(count));
+    QCOMPARE(editor()->bytes().count('#'), count);
+}
+
+void TestFindBar::invalidExpressionSaysWhy_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a group not closed") << "("
+                                        << "( is not closed";
+    QTest::newRow("a set not closed") << "[a"
+                                      << "[ is not closed";
+    QTest::newRow("a counted repeat") << "a{2}"
+                                      << "{2}: there is no counted repeat (\\{ finds a {)";
+    QTest::newRow("alternation") << "a|b"
+                                 << "|: there is no alternation (\\| finds a |)";
+    QTest::newRow("a range backwards") << "[z-a]"
+                                       << "the range z-a runs backwards";
+}
+
+// The bar says the expression is invalid and why, finds nothing, counts nothing and replaces
+// nothing; Enter and Replace All leave the selection and the document alone.
+void TestFindBar::invalidExpressionSaysWhy()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, why);
+    const QByteArray text("a{2} a|b (x) [a z-a\n");
+    load(text, 2, 2);
+    typeExpression(expression, true);
+    const QString note = QStringLiteral("Invalid regular expression: ") + why;
+    QCOMPARE(bar()->noteLabel->text(), note);
+    QVERIFY(fieldIsRed());
+    QCOMPARE(bar()->countLabel->text(), QString());
+    const QPair<long, long> before = selection();
+    QTest::keyClick(bar()->findText, Qt::Key_Return);
+    QCOMPARE(bar()->noteLabel->text(), note);
+    QCOMPARE(selection(), before);
+    clickReplaceAll(QStringLiteral("#"));
+    QCOMPARE(bar()->noteLabel->text(), note);
+    QCOMPARE(editor()->bytes(), text);
+    QVERIFY(!editor()->isModified());
+}
+
+// An expression whose matching from one place of a line would take too long is stopped there: the
+// bar says so instead of holding the window up, and Replace All replaces nothing.
+void TestFindBar::costlyExpressionStops()
+{
+    const QByteArray text = "x" + QByteArray(20000, 'y') + "\nthe next line x\n";
+    load(text, 0, 0);
+    typeExpression(QStringLiteral(".*.*x"), true);
+    QTRY_COMPARE(bar()->noteLabel->text(), QStringLiteral("search stopped: the expression is too costly on this line"));
+    QCOMPARE(bar()->countLabel->text(), QString());
+    clickReplaceAll(QStringLiteral("#"));
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("search stopped: the expression is too costly on this line"));
+    QCOMPARE(editor()->bytes(), text);
+    QVERIFY(!editor()->isModified());
+    // Another expression searches again.
+    bar()->findText->setFocus();
+    bar()->findText->selectAll();
+    DialogDriver::typeText(bar()->findText, QStringLiteral("next"));
+    QCOMPARE(selection(), qMakePair(20006L, 20010L));
+    QCOMPARE(bar()->noteLabel->text(), QString());
+}
+
+// A search that takes many slices of time says so while the window goes on; changing the text
+// or Escape ends it, and nothing is selected later.
+void TestFindBar::longSearchStopsOnEscapeOrNewText()
+{
+    // Every place of every line is tried, each a few thousand steps; the match is at the end.
+    const QByteArray text = QByteArray(QByteArray(60, 'a') + '\n').repeated(2000) + "end0\n";
+    load(text, 0, 0);
+    const QString expression = QStringLiteral("[a-z]*[a-z]*[a-z]*[a-z]*[01]");
+    typeExpression(expression, false);
+    auto *finder = bar()->findChild<MatchFinder *>();
+    QVERIFY(finder->isSearching());
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Searching…"));
+    QTest::keyClick(bar()->findText, Qt::Key_Backspace);
+    QVERIFY(!finder->isSearching());
+    QCOMPARE(bar()->noteLabel->text(), QStringLiteral("Invalid regular expression: [ is not closed"));
+    QTest::keyClicks(bar()->findText, QStringLiteral("]"));
+    QVERIFY(finder->isSearching());
+    const QPair<long, long> before = selection();
+    QTest::keyClick(bar()->findText, Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QVERIFY(!finder->isSearching());
+    QVERIFY(!bar()->findChild<MatchCounter *>()->isCounting());
+    QTest::qWait(300);
+    QCOMPARE(selection(), before);
     QCOMPARE(editor()->bytes(), text);
 }
 

@@ -427,7 +427,7 @@ void TestLongLine::measureCache()
     replaced.loadBytes(kUnit);
     QCOMPARE(replaceMatches(&replaced, SearchPattern { "class", false, false, false },
                  QByteArray("class").repeated(large.size() / 5 + 1), 0, replaced.length()),
-        1);
+        std::optional<qint64>(1));
     QVERIFY(replaced.length() >= large.size());
     QCOMPARE(sci(&replaced, S::SCI_GETPOSITIONCACHE), 1 << 16);
 }

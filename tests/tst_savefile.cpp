@@ -104,6 +104,7 @@ class TestSaveFile : public QObject
 
 private Q_SLOTS:
     void init();
+    void cleanup();
     void keepsOwnerGroupAndMode_data();
     void keepsOwnerGroupAndMode();
     void hardLinkStaysShared();
@@ -122,6 +123,7 @@ private Q_SLOTS:
 private:
     QString file(const QString &name) const { return m_dir->filePath(name); }
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_state;
 };
 
 void TestSaveFile::init()
@@ -130,6 +132,20 @@ void TestSaveFile::init()
     QVERIFY(m_dir->isValid());
     // Another user must reach the files inside.
     QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0777), 0);
+    // The program's own folder (for the copy of the old bytes kept while writing in place), made
+    // there by whoever saves.
+    m_state = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_state->isValid());
+    QCOMPARE(::chmod(QFile::encodeName(m_state->path()).constData(), 0777), 0);
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_state->path()));
+}
+
+// Nothing a save made for a while stays in the program's folder.
+void TestSaveFile::cleanup()
+{
+    const QString state = m_state->filePath(QStringLiteral("vellumark"));
+    QCOMPARE(QDir(state).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    qunsetenv("XDG_STATE_HOME");
 }
 
 void TestSaveFile::keepsOwnerGroupAndMode_data()
