@@ -7,6 +7,7 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/filestamp.h"
 #include "platform/highlighters.h"
 #include "platform/prompts.h"
 
@@ -37,11 +38,48 @@ void connectEditor(DocumentEditor *editor)
     QObject::connect(editor, &DocumentEditor::filesDropped, Form1, &TForm1::openDroppedFiles, Qt::QueuedConnection);
 }
 
+// Whether a file name names the file `wanted` names (device and inode: a link or another spelling
+// of the name counts too).
+bool namesFile(const QString &path, const FileStamp &wanted)
+{
+    try {
+        const FileStamp there = stampOfPath(path);
+        return there.exists && there.device == wanted.device && there.inode == wanted.inode;
+    } catch (const OsError &) {
+        return false;
+    }
+}
+
+// The tab of the document whose file name names the file at `path` now, or -1. A document
+// without a file, or whose file is gone, is no file's document.
+int tabOfFile(const QString &path)
+{
+    FileStamp wanted;
+    try {
+        wanted = stampOfPath(path);
+    } catch (const OsError &) {
+        return -1;
+    }
+    for (int i = 0; wanted.exists && i < tabs()->count(); ++i) {
+        const QString own = tabs()->editorAt(i)->filePath();
+        if (!own.isEmpty() && namesFile(own, wanted)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 const QString kSaveFilter = QStringLiteral("HTML Document (*.html *.htm);;PHP (*.php);;CSS (*.css);;All Files (*)");
 }
 
 void NewDocument(const QByteArray &Content, const QString &FileName, const QString &Syntax)
 {
+    // A file already open is shown in its own tab rather than opened again.
+    if (const int open = FileName.isEmpty() ? -1 : tabOfFile(FileName); open >= 0) {
+        tabs()->setCurrentIndex(open);
+        tabs()->editorAt(open)->setFocus();
+        return;
+    }
     // The file is read before the tab exists, so a file that cannot be read leaves no tab behind.
     // The colouring is chosen first: a colouring set on a loaded text styles all of it at once.
     auto editor = std::make_unique<DocumentEditor>();

@@ -64,14 +64,16 @@ private:
         if (done == 0 || (done < 0 && errno == EINTR)) {
             return;
         }
-        if (done == m_pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            m_failed(failure(status));
-        }
-        // Disconnected before going, so a notifier firing again cannot reach a watch on its way out.
+        // The watch ends before anything is reported: the report may show a modal window, whose
+        // event loop would otherwise let the notifier reach this watch again while it is going.
         for (QObject *child : children()) {
             child->disconnect(this);
         }
         deleteLater();
+        if (done == m_pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            QMetaObject::invokeMethod(
+                parent(), [failed = m_failed, message = failure(status)] { failed(message); }, Qt::QueuedConnection);
+        }
     }
 
     QString failure(int status) const

@@ -1,8 +1,11 @@
 #include "platform/prompts.h"
 
+#include "core/savename.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -16,6 +19,13 @@ Prompts *g_prompts = nullptr;
 QWidget *dialogParent()
 {
     return QApplication::activeWindow();
+}
+
+// The name a save dialog writes for a name typed with `filter` chosen: the filter's extension is
+// added to a name without one; a folder's name stays as it is (the dialog goes into the folder).
+QString savedName(const QString &typed, const QString &filter)
+{
+    return QFileInfo(typed).isDir() ? typed : nameWithExtension(typed, filterExtension(filter));
 }
 
 class DialogProgress : public ProgressReport
@@ -127,10 +137,26 @@ QString QtPrompts::saveFileName(QWidget *parent, const FileRequest &request)
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.selectFile(request.proposedName);
+    // A name typed without an extension gets the chosen filter's, before the dialog asks whether
+    // to replace a file of that name.
+    auto followFilter = [&dialog](const QString &filter) { dialog.setDefaultSuffix(filterExtension(filter)); };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }
-    return dialog.selectedFiles().constFirst();
+    const QString chosen = dialog.selectedFiles().constFirst();
+    // A dialog of the desktop's own may have left the extension to us, and asked about the name
+    // as typed.
+    const QString name = savedName(chosen, dialog.selectedNameFilter());
+    if (name != chosen && request.confirmOverwrite && QFileInfo::exists(name)
+        && QMessageBox::warning(parent ? parent : dialogParent(), request.title,
+               QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(name).fileName()),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes) {
+        return QString();
+    }
+    return name;
 }
 
 std::optional<QColor> QtPrompts::pickColor(QWidget *parent, const QColor &initial)
@@ -210,7 +236,12 @@ QString ScriptedPrompts::saveFileName(QWidget *, const FileRequest &request)
         unexpected << QStringLiteral("save dialog");
         return QString();
     }
-    return saveNames.takeFirst();
+    const QString filter = saveFilters.isEmpty() ? firstFilter(request.filter) : saveFilters.takeFirst();
+    const QString name = savedName(saveNames.takeFirst(), filter);
+    if (request.confirmOverwrite && !name.isEmpty() && QFileInfo::exists(name)) {
+        replaceQuestions << name;
+    }
+    return name;
 }
 
 std::optional<QColor> ScriptedPrompts::pickColor(QWidget *, const QColor &)

@@ -84,7 +84,10 @@ public:
 
     QList<Answer> answers;
     QStringList openNames;
+    // Names typed into save dialogs, and the filter chosen in each (the request's first when none
+    // is queued): a name typed without an extension gets the filter's, as in the real dialog.
     QStringList saveNames;
+    QStringList saveFilters;
     QList<std::optional<QColor>> colors;
     // Answers to choose(), as the text of the button chosen.
     QStringList choices;
@@ -96,6 +99,8 @@ public:
     QStringList infos;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
+    // The names a save dialog asked about replacing (the answer is always to replace).
+    QStringList replaceQuestions;
     QStringList unexpected;
     QStringList progress; // "caption|text" of every progress window
     int progressSteps = 0;

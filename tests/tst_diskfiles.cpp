@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <fcntl.h>
@@ -27,6 +30,18 @@ namespace
 const QString kChangedBeforeSave = QStringLiteral("has been changed on disk by another program since it was opened");
 const QString kChangedWhileOpen = QStringLiteral("has been changed on disk by another program");
 const QString kUnsaved = QStringLiteral("this document has changes that are not saved");
+
+// Questions with buttons of their own come in real message boxes; the rest to the scripted answers.
+class RealChoices : public ScriptedPrompts
+{
+public:
+    int choose(const QString &caption, const QString &text, const QStringList &buttons, int defaultButton,
+        int escapeButton) override
+    {
+        questions << caption + QLatin1Char('|') + text;
+        return QtPrompts().choose(caption, text, buttons, defaultButton, escapeButton);
+    }
+};
 
 // Text with lone CRs for its first 96 KB, then a NUL byte, then more text.
 QByteArray lateNul()
@@ -47,6 +62,7 @@ private Q_SLOTS:
     void changeToldWhenActive_data();
     void changeToldWhenActive();
     void twoTabsOneFile();
+    void changedAgainWhileAsked();
     void deletedFileToldOnce();
     void ownSavesAskNothing();
     void openRefusedOrAsked_data();
@@ -210,13 +226,51 @@ void TestDiskFiles::changeToldWhenActive()
     }
 }
 
-// Two tabs hold one file: a save from one is an outside change for the other, never for itself.
+// The question about a changed file is shown in a real message box. While it is up, the file
+// changes again and the watcher reports it; the user presses Reload: the document then holds
+// the file's latest text, and that change is not asked about again.
+void TestDiskFiles::changedAgainWhileAsked()
+{
+    const QString path = file(QStringLiteral("page.html"));
+    writeAll(path, "first\n");
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
+    RealChoices realBoxes;
+    int turns = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        if (++turns == 1) {
+            writeAll(path, "third\n");
+        } else if (turns == 10) {
+            const QList<QPushButton *> buttons = box->findChildren<QPushButton *>();
+            const auto reload = std::find_if(
+                buttons.cbegin(), buttons.cend(), [](QPushButton *b) { return b->text() == QStringLiteral("Reload"); });
+            QVERIFY(reload != buttons.cend());
+            QTest::mouseClick(*reload, Qt::LeftButton);
+        }
+    });
+    user.start(50);
+    writeAll(path, "second\n");
+    QTRY_COMPARE_WITH_TIMEOUT(editor()->bytes(), QByteArray("third\n"), 10000);
+    QTest::qWait(500);
+    QCOMPARE(realBoxes.questions.size(), 1);
+    QVERIFY2(realBoxes.questions.first().contains(kChangedWhileOpen), qPrintable(realBoxes.questions.first()));
+    QVERIFY(!editor()->isModified());
+}
+
+// Two tabs hold one file (a document saved under the name of an open file): a save from one is
+// an outside change for the other, never for itself.
 void TestDiskFiles::twoTabsOneFile()
 {
     const QString path = file(QStringLiteral("shared.html"));
     writeAll(path, "shared\n");
     QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
-    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    NewDocument(QByteArray("shared\n"), QString(), QStringLiteral("html"));
+    prompts().saveNames << path;
+    QVERIFY(SaveDocument(-1, true));
     DocumentEditor *first = tabs()->editorAt(0);
     DocumentEditor *second = tabs()->editorAt(1);
 
@@ -457,6 +511,7 @@ void TestDiskFiles::failedSaveLeavesDocument()
     const QString pipe = file(QStringLiteral("pipe"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     prompts().saveNames << pipe;
+    prompts().saveFilters << QStringLiteral("All Files (*)");
     click("ToolButton9");
     QCOMPARE(prompts().errors.size(), 1);
     QVERIFY2(prompts().errors.first().contains(QStringLiteral("It is a named pipe (FIFO), not a regular file")),

@@ -477,8 +477,9 @@ void TestDocuments::saveAllProposesEachCaption()
     QCOMPARE(m_app.prompts().saveRequests.size(), 2);
     QCOMPARE(m_app.prompts().saveRequests.at(0).proposedName, QStringLiteral("Untitled-1"));
     QCOMPARE(m_app.prompts().saveRequests.at(1).proposedName, QStringLiteral("Untitled-2"));
-    QCOMPARE(captions(), (QStringList { "t.html", "one", "Untitled-2" }));
-    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("one"))), QByteArray());
+    // "one" typed with the first file type (HTML) chosen.
+    QCOMPARE(captions(), (QStringList { "t.html", "one.html", "Untitled-2" }));
+    QCOMPARE(readAll(m_dir->filePath(QStringLiteral("one.html"))), QByteArray());
     QCOMPARE(readAll(titled), QByteArray("t\n"));
 }
 

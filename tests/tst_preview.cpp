@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -37,6 +39,46 @@ QList<TForm2 *> visibleAboutWindows()
     }
     return found;
 }
+
+// Errors go to real message boxes; every other question to the scripted answers.
+class RealErrorBoxes : public ScriptedPrompts
+{
+public:
+    void showError(const QString &text) override
+    {
+        errors << text;
+        QtPrompts().showError(text);
+    }
+};
+
+// Presses OK in every message box that comes up, from inside the box's own event loop, once the
+// box has been up for a few turns of that loop; writes down what each box said.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer()
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::look);
+        m_timer.start(50);
+    }
+    QStringList said;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || ++m_turns < 4) {
+            return;
+        }
+        m_turns = 0;
+        said << box->text();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : box, Qt::Key_Return);
+    }
+
+    QTimer m_timer;
+    int m_turns = 0;
+};
 }
 
 class TestPreview : public QObject
@@ -55,6 +97,8 @@ private Q_SLOTS:
     void openerThatCannotStart();
     void openerIsNotWaitedFor();
     void openerFailureIsShown();
+    void openerFailureInARealBox_data();
+    void openerFailureInARealBox();
     void relativeNameGoesAsFullPath();
     void aboutWindows();
     void aboutEscape();
@@ -274,6 +318,43 @@ void TestPreview::openerFailureIsShown()
     QTRY_COMPARE(m_app.prompts().errors,
         QStringList(QStringLiteral("\"xdg-open\" failed with exit code 3:\nxdg-open: no method available for opening '")
             + path + QStringLiteral("'")));
+}
+
+void TestPreview::openerFailureInARealBox_data()
+{
+    QTest::addColumn<bool>("aboutLink");
+    QTest::newRow("preview") << false;
+    QTest::newRow("link in the About window") << true;
+}
+
+// OK in the message box about a failed opener leaves the program running with its documents,
+// and the next failure is told the same way.
+void TestPreview::openerFailureInARealBox()
+{
+    QFETCH(bool, aboutLink);
+    RealErrorBoxes realBoxes;
+    qputenv("OPENER_MODE", "fail");
+    editor()->setFocus();
+    QTest::keyClicks(editor(), QStringLiteral("unsaved work"));
+    BoxAnswerer answerer;
+    for (int round = 1; round <= 2; ++round) {
+        if (aboutLink) {
+            click("ToolButton14");
+            TForm2 *about = visibleAboutWindows().value(0);
+            QVERIFY(about);
+            QTest::mouseClick(about->findChild<QLabel *>(QStringLiteral("Label4")), Qt::LeftButton);
+        } else {
+            click("ToolButton20");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.said.size(), round, 10000);
+        QVERIFY2(answerer.said.last().startsWith(QStringLiteral("\"xdg-open\" failed with exit code 3:")),
+            qPrintable(answerer.said.last()));
+        QTest::qWait(200);
+    }
+    qunsetenv("OPENER_MODE");
+    QCOMPARE(realBoxes.errors.size(), 2);
+    QVERIFY(m_app.window()->isVisible());
+    QCOMPARE(editor()->bytes(), QByteArray("unsaved work"));
 }
 
 // A name given relative to the working folder that starts with "-" must not reach the opener as

@@ -376,8 +376,9 @@ void TestTorture::switchTab()
     QCOMPARE(m_app.window()->PageControl1->currentIndex(), index);
 }
 
-// Save As under a new name: the file holds exactly what writing the editor's bytes gives. Then
-// that file is opened in a further tab, as a user checks a saved file, and the first tab closed.
+// Save As under a new name: the file holds exactly what writing the editor's bytes gives. Opening
+// that file shows its tab; once the tab is closed, the file opens in a tab of its own, as a user
+// checks a saved file.
 void TestTorture::saveAndReopen()
 {
     DocumentEditor *saved = active();
@@ -390,14 +391,19 @@ void TestTorture::saveAndReopen()
     const QByteArray expected = toFileBytes(saved->bytes(), saved->lineEnd());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::ReadOnly) && file.readAll() == expected, qPrintable(where()));
+    const int tabs = m_app.window()->PageControl1->count();
+    m_app.prompts().openNames << path;
+    OpenDocument();
+    QVERIFY2(active() == saved && m_app.window()->PageControl1->count() == tabs, qPrintable(where()));
+    CloseDocument(m_app.window()->PageControl1->indexOfEditor(saved), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app.prompts().openNames << path;
     answerOpenQuestion(expected);
     OpenDocument();
     DocumentEditor *reopened = active();
-    QVERIFY2(reopened != saved && reopened->bytes() == expected && !reopened->isModified(), qPrintable(where()));
+    QVERIFY2(reopened->filePath() == path && reopened->bytes() == expected && !reopened->isModified(),
+        qPrintable(where()));
     QVERIFY2(reopened->lineEnd() == (hasCrLf(expected) ? LineEnd::CrLf : LineEnd::Lf), qPrintable(where()));
-    CloseDocument(m_app.window()->PageControl1->indexOfEditor(saved), false);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A new empty document while there are few, otherwise the active one closed (its changes
