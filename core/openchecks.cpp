@@ -23,6 +23,9 @@ SizeVerdict judgeSize(qint64 size, qint64 freeMemory)
 
 void TextJudge::feed(QByteArrayView piece)
 {
+    if (piece.isEmpty()) {
+        return;
+    }
     const qsizetype take = std::min(piece.size(), qsizetype(sizeof m_start) - m_startSize);
     std::memcpy(m_start + m_startSize, piece.data(), static_cast<size_t>(take));
     m_startSize += take;

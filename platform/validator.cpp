@@ -24,8 +24,12 @@ void enterLimits(const CheckerLimits &limits)
     // A process group of its own, killed as one, and gone with the editor however the editor ends.
     setsid();
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#ifndef __SANITIZE_ADDRESS__
+    // A checker built with AddressSanitizer reserves terabytes of address space for its shadow
+    // memory and cannot start under this limit; that build runs without it.
     const rlimit memory { static_cast<rlim_t>(limits.memoryBytes), static_cast<rlim_t>(limits.memoryBytes) };
     setrlimit(RLIMIT_AS, &memory);
+#endif
     // Past the first bound SIGXCPU ends it; should it be caught, SIGKILL a second later.
     const rlimit processor { static_cast<rlim_t>(limits.processorSeconds),
         static_cast<rlim_t>(limits.processorSeconds) + 1 };

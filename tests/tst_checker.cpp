@@ -265,6 +265,11 @@ void TestChecker::limitsEndRunawayChecker()
     QFETCH(CheckerLimits, limits);
     QFETCH(QString, stopped);
     QFETCH(int, group);
+#ifdef __SANITIZE_ADDRESS__
+    if (limits.memoryBytes < 1024 * kMiB) {
+        QSKIP("A checker built with AddressSanitizer runs without a memory limit");
+    }
+#endif
     const QString program = body.isEmpty() ? checkerProgram() : script(body);
     QVERIFY(!program.isEmpty());
     ValidationRunner runner;
