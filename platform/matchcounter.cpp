@@ -33,8 +33,9 @@ void MatchCounter::stop()
     m_timer.stop();
 }
 
-// Counts the matches that start in the next slice. The search runs on as far as a match starting
-// in the slice can reach, so a slice boundary never splits or hides a match.
+// Counts the matches that start in the next slice (a regular expression: those met before the
+// slice's time is up). A literal search runs on as far as a match starting in the slice can
+// reach, so a slice boundary never splits or hides a match.
 void MatchCounter::slice()
 {
     if (!m_editor) {
@@ -46,8 +47,7 @@ void MatchCounter::slice()
         regexSlice();
         return;
     }
-    const qint64 sliceBytes = m_pattern.regularExpression ? kRegexSlice : kLiteralSlice;
-    const qint64 sliceEnd = std::min(m_to, m_pos + sliceBytes);
+    const qint64 sliceEnd = std::min(m_to, m_pos + kLiteralSlice);
     const qint64 searchEnd = std::min(m_to, sliceEnd + matchReach(m_editor, m_pattern, sliceEnd, false));
     qint64 next = sliceEnd;
     qint64 found = 0;
