@@ -31,17 +31,6 @@
 
 namespace
 {
-// The scripted prompts with the real progress window.
-class BenchPrompts : public ScriptedPrompts
-{
-public:
-    std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) override
-    {
-        ScriptedPrompts::showProgress(caption, text, total);
-        return QtPrompts().showProgress(caption, text, total);
-    }
-};
-
 // The longest stretch between two ticks of a 10 ms timer, and whether a progress window was seen.
 struct Watch {
     QElapsedTimer clock;
@@ -64,7 +53,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QByteArray original = file.readAll();
-    BenchPrompts prompts;
+    ScriptedPrompts prompts;
+    prompts.realProgress = true;
     TForm1 window({ QStringLiteral("vellumark"), QString::fromLocal8Bit(argv[1]) });
     window.show();
     if (!QTest::qWaitForWindowActive(&window)) {

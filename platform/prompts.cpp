@@ -265,8 +265,11 @@ int ScriptedPrompts::choose(
     return chosen;
 }
 
-std::unique_ptr<ProgressReport> ScriptedPrompts::showProgress(const QString &caption, const QString &text, qint64)
+std::unique_ptr<ProgressReport> ScriptedPrompts::showProgress(const QString &caption, const QString &text, qint64 total)
 {
     progress << caption + QLatin1Char('|') + text;
+    if (realProgress) {
+        return QtPrompts().showProgress(caption, text, total);
+    }
     return std::make_unique<ScriptedProgress>(this);
 }

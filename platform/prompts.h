@@ -93,6 +93,9 @@ public:
     QStringList choices;
     // A progress window reports Cancel once it has been advanced this many times (-1: never).
     int cancelProgressAfter = -1;
+    // A progress window is the real one, whose Cancel a test or benchmark presses (still recorded
+    // in `progress`).
+    bool realProgress = false;
 
     QStringList questions; // "caption|text"
     QStringList errors;

@@ -18,20 +18,6 @@
 
 using S = QsciScintillaBase;
 
-namespace
-{
-// The scripted prompts with the real progress window.
-class RealProgressPrompts : public ScriptedPrompts
-{
-public:
-    std::unique_ptr<ProgressReport> showProgress(const QString &caption, const QString &text, qint64 total) override
-    {
-        ScriptedPrompts::showProgress(caption, text, total);
-        return QtPrompts().showProgress(caption, text, total);
-    }
-};
-}
-
 class TestFindBarReplace : public QObject
 {
     Q_OBJECT
@@ -57,7 +43,9 @@ private:
 
 void TestFindBarReplace::init()
 {
-    m_app.prepare(std::make_unique<RealProgressPrompts>());
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    prompts->realProgress = true;
+    m_app.prepare(std::move(prompts));
     QVERIFY(m_app.start());
 }
 
