@@ -3,7 +3,6 @@
 #include "app/inserteditor.h"
 #include "core/colorcode.h"
 #include "platform/clicklabel.h"
-#include "platform/errors.h"
 #include "platform/prompts.h"
 
 #include <QClipboard>
@@ -86,13 +85,10 @@ TColorTool::TColorTool(QWidget *parent)
         link->showAsLink();
     }
 
-    connect(ColorButton1, &QToolButton::clicked, this, [this] { runCommand([this] { ColorButton1Click(); }); });
     connect(ColorButton1, &TColorButton::colorChanged, this, &TColorTool::ColorButton1ColorChanged);
     for (QSpinBox *spin : { SpinEdit1, SpinEdit2, SpinEdit3 }) {
         connect(spin, &QSpinBox::textChanged, this, &TColorTool::SpinEdit1Change);
     }
-    connect(Label5, &ClickLabel::clicked, this, &TColorTool::Label5Click);
-    connect(Label6, &ClickLabel::clicked, this, [this] { runCommand([this] { Label6Click(); }); });
 }
 
 QSpinBox *TColorTool::addSpinEdit(const char *name)

@@ -35,7 +35,9 @@ private:
 };
 
 // The colour tool: a colour picked in the colour dialog or typed as red, green and blue, shown as
-// a code "#RRGGBB" that can be copied to the clipboard or sent into the active editor.
+// a code "#RRGGBB" that can be copied to the clipboard or sent into the active editor. The colour
+// button and the two links run their commands (ColorButton1Click, Label5Click, Label6Click) through
+// the window's command registry.
 class TColorTool : public QWidget
 {
     Q_OBJECT

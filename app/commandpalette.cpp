@@ -2,12 +2,10 @@
 
 #include "core/commandmatch.h"
 #include "core/commands.h"
-#include "platform/clicklabel.h"
+#include "platform/commandregistry.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
-#include "platform/keycommand.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -62,21 +60,6 @@ public:
         painter->restore();
     }
 };
-}
-
-bool pressCommandControl(QWidget *window, const QString &id)
-{
-    QObject *control = window->findChild<QObject *>(id);
-    if (auto *button = qobject_cast<QAbstractButton *>(control)) {
-        button->click();
-    } else if (auto *action = qobject_cast<QAction *>(control)) {
-        action->trigger();
-    } else if (auto *link = qobject_cast<ClickLabel *>(control)) {
-        link->click();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 CommandPalette::CommandPalette(QWidget *window, QWidget *over)
@@ -155,7 +138,9 @@ void CommandPalette::run(int row)
     m_recent.removeAll(index);
     m_recent.prepend(index);
     dismiss();
-    pressCommandControl(window(), commandTable().at(index).id);
+    if (CommandRegistry *commands = CommandRegistry::of(window())) {
+        commands->action(commandTable().at(index))->trigger();
+    }
 }
 
 void CommandPalette::refill()
@@ -261,11 +246,4 @@ CommandPalette *commandPalette(QWidget *window, QWidget *over)
 {
     auto *palette = window->findChild<CommandPalette *>(QString(), Qt::FindDirectChildrenOnly);
     return palette ? palette : new CommandPalette(window, over);
-}
-
-void installCommandPalette(QWidget *window, QWidget *over)
-{
-    QAction *show
-        = addKeyCommand(window, QStringLiteral("actionCommandPalette"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    QObject::connect(show, &QAction::triggered, window, [window, over] { commandPalette(window, over)->open(); });
 }

@@ -12,7 +12,8 @@ class QListWidgetItem;
 // The command palette: a filter field over the list of every command of the program (see
 // core/commands.h), shown over the editor area of the main window, whose child it is, so the
 // window's own keys keep acting while it is open. Enter or a click runs the chosen command by
-// pressing its control; Escape closes it. Either way the focus goes back where it was.
+// triggering its action in the window's command registry, as its control and its keys do; Escape
+// closes it. Either way the focus goes back where it was.
 class CommandPalette : public QFrame
 {
     Q_OBJECT
@@ -29,7 +30,7 @@ public:
     void open();
     // Hides the palette and gives the focus back to the control that had it before.
     void dismiss();
-    // Runs the command of the given row of the list, as a click on its control does.
+    // Runs the command of the given row of the list, as its control does.
     void run(int row);
 
 protected:
@@ -50,12 +51,5 @@ private:
     QPointer<QWidget> m_returnFocus;
 };
 
-// Binds Ctrl+Shift+P (the window's action "actionCommandPalette") to the window's command palette,
-// shown over `over`.
-void installCommandPalette(QWidget *window, QWidget *over);
 // The window's command palette; it is made the first time it is asked for, not with the window.
 CommandPalette *commandPalette(QWidget *window, QWidget *over);
-
-// Presses the control of the window that runs the command with that id (a button, an action, a
-// link). Returns false when the window has no such control.
-bool pressCommandControl(QWidget *window, const QString &id);

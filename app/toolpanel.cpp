@@ -1,33 +1,11 @@
 #include "app/toolpanel.h"
 
 #include "app/colortool.h"
-#include "app/inserteditor.h"
 #include "core/commands.h"
 #include "core/snippets.h"
-#include "dialogs/elements/frminsertbullet.h"
-#include "dialogs/elements/frminsertdiv.h"
-#include "dialogs/elements/frminsertflash.h"
-#include "dialogs/elements/frminsertimage.h"
-#include "dialogs/elements/frminsertlink.h"
-#include "dialogs/elements/frminsertparagraph.h"
-#include "dialogs/elements/frminsertspan.h"
-#include "dialogs/elements/frminserttable.h"
-#include "dialogs/forms/frminsertbutton.h"
-#include "dialogs/forms/frminsertcheckbox.h"
-#include "dialogs/forms/frminsertfieldset.h"
-#include "dialogs/forms/frminsertfile.h"
-#include "dialogs/forms/frminsertform.h"
-#include "dialogs/forms/frminserthidden.h"
-#include "dialogs/forms/frminsertpassword.h"
-#include "dialogs/forms/frminsertradio.h"
-#include "dialogs/forms/frminsertselect.h"
-#include "dialogs/forms/frminserttextarea.h"
-#include "dialogs/forms/frminserttextbox.h"
 #include "platform/clicklabel.h"
-#include "platform/errors.h"
 #include "platform/windowlook.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -39,39 +17,6 @@ namespace
 {
 const QColor kHeaderText(0x46, 0x52, 0x59);
 const QColor kButtonText(0x2E, 0x2E, 0x2E);
-
-// Each click opens a further, independent dialog; it frees itself when it closes.
-template <class Dialog> void openDialog()
-{
-    (new Dialog)->show();
-}
-
-// The dialog buttons' handlers, by handler name.
-const QHash<QByteArray, void (*)()> &dialogHandlers()
-{
-    static const QHash<QByteArray, void (*)()> handlers = {
-        { "SpeedButton22Click", openDialog<TfInsertDiv> },
-        { "SpeedButton19Click", openDialog<TfInsertLink> },
-        { "SpeedButton14Click", openDialog<TfInsertImage> },
-        { "SpeedButton21Click", openDialog<TfInsertParagraph> },
-        { "SpeedButton23Click", openDialog<TfInsertFlash> },
-        { "SpeedButton24Click", openDialog<TfInsertBullet> },
-        { "SpeedButton25Click", openDialog<TfInsertTable> },
-        { "SpeedButton26Click", openDialog<TfInsertSpan> },
-        { "SpeedButton30Click", openDialog<TfInsertForm> },
-        { "SpeedButton2Click", openDialog<TfInsertTextbox> },
-        { "SpeedButton5Click", openDialog<TfInsertCheckbox> },
-        { "SpeedButton3Click", openDialog<TfInsertPassword> },
-        { "SpeedButton4Click", openDialog<TfInsertRadio> },
-        { "SpeedButton6Click", openDialog<TfInsertButton> },
-        { "SpeedButton31Click", openDialog<TfInsertSelect> },
-        { "SpeedButton32Click", openDialog<TfInsertTextarea> },
-        { "SpeedButton33Click", openDialog<TfInsertFile> },
-        { "SpeedButton34Click", openDialog<TfInsertHidden> },
-        { "SpeedButton35Click", openDialog<TfInsertFieldset> },
-    };
-    return handlers;
-}
 
 // A flat button whose glyph and caption are centred together (a tool button puts them at its
 // left edge).
@@ -229,6 +174,7 @@ TToolPanel::TToolPanel(QWidget *parent)
     tool5 = addGroup("tool5", "pc4", "Image5");
     tool4 = addGroup("tool4", "pc5", "Image4");
     m_stack->addStretch(1);
+    m_snippetButtons.resize(snippetTable().size());
     for (ToolGroup *group : { tool2, tool3, tool1, tool5 }) {
         addSnippetButtons(group);
     }
@@ -263,12 +209,7 @@ void TToolPanel::addSnippetButtons(ToolGroup *group)
         }
         QToolButton *button = snippetButton(snippet, group);
         group->addContent(button, Qt::AlignLeft);
-        const Snippet *s = &snippet;
-        if (!s->dialog) {
-            connect(button, &QToolButton::clicked, this, [s] { runCommand([s] { InsertEditor(s->tags()); }); });
-        } else if (void (*open)() = dialogHandlers().value(s->handler)) {
-            connect(button, &QToolButton::clicked, this, [open] { runCommand(open); });
-        }
+        m_snippetButtons[&snippet - snippetTable().constData()] = button;
     }
 }
 

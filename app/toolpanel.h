@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QScrollArea>
 
 class ClickLabel;
 class QTimer;
+class QToolButton;
 class QVBoxLayout;
 class TColorTool;
 
@@ -69,6 +71,8 @@ public:
     void PanelToggle(QWidget *Panel);
     // One step of the animation.
     void tmrPanelTimer();
+    // The snippet buttons, in the snippet table's order.
+    const QList<QToolButton *> &snippetButtons() const { return m_snippetButtons; }
 
 private:
     ToolGroup *addGroup(const char *name, const char *headerName, const char *imageName);
@@ -76,4 +80,5 @@ private:
 
     QWidget *m_content;
     QVBoxLayout *m_stack;
+    QList<QToolButton *> m_snippetButtons;
 };

@@ -1,16 +1,16 @@
 #include "app/unit1.h"
 
-#include "app/about/unit2.h"
+#include "app/colortool.h"
 #include "app/commandpalette.h"
 #include "app/diskchanges.h"
 #include "app/findbar.h"
 #include "app/gotoline.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
-#include "app/validationpanel.h"
 #include "core/templates.h"
 #include "core/version.h"
 #include "core/windowkeys.h"
+#include "platform/commandregistry.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -38,17 +38,35 @@
 const QString PAD = QString::fromLatin1(kProductVersion);
 TForm1 *Form1 = nullptr;
 
+// A place on the toolbar: a command's button with its picture, or a separator (no picture).
+struct ToolbarSlot {
+    CommandId command;
+    int image = -1;
+};
+
 namespace
 {
-void runOnActiveEditor(int message)
-{
-    runCommand([message] {
-        if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
-            editor->SendScintilla(static_cast<unsigned int>(message));
-            editor->settle();
-        }
-    });
-}
+// The toolbar from left to right.
+const ToolbarSlot kSeparator { CommandId::Open, -1 };
+const ToolbarSlot kToolbar[] = {
+    { CommandId::NewEmpty, ImageNew },
+    kSeparator,
+    { CommandId::Open, ImageOpen },
+    { CommandId::CloseAll, ImageCloseAll },
+    kSeparator,
+    { CommandId::Save, ImageSave },
+    { CommandId::SaveAs, ImageSaveAs },
+    { CommandId::SaveAll, ImageSaveAll },
+    kSeparator,
+    { CommandId::SelectAll, ImageSelectAll },
+    { CommandId::Cut, ImageCut },
+    { CommandId::Copy, ImageCopy },
+    { CommandId::Paste, ImagePaste },
+    { CommandId::Replace, ImageReplace },
+    { CommandId::Preview, ImagePreview },
+    kSeparator,
+    { CommandId::About, ImageAbout },
+};
 }
 
 TForm1::TForm1(const QStringList &arguments)
@@ -58,11 +76,12 @@ TForm1::TForm1(const QStringList &arguments)
     setWindowTitle(QStringLiteral("Vellumark"));
     resize(1000, 554);
     setFont(windowFont());
+    Commands = new CommandRegistry(this, [this](const Command &c) { runCommandRow(c); });
     buildToolBar();
     buildContent();
     buildStatusBar();
-    installCommandPalette(this, PageControl1);
-    buildWindowKeys();
+    bindToolPanel();
+    Commands->finish();
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);
@@ -81,22 +100,23 @@ TForm1::~TForm1()
     }
 }
 
-QToolButton *TForm1::addToolButton(
-    const char *name, const QString &caption, const QString &tip, int image, void (*handler)())
+// A button of the toolbar for the command's row: its caption and hint, and the alias's name where
+// the command's own control is a menu item (the New button).
+QToolButton *TForm1::addToolButton(QToolBar *bar, const ToolbarSlot &slot)
 {
+    const Command &row = *findCommand(slot.command);
+    const QString caption = row.buttonText;
     auto *button = new QToolButton(this);
-    button->setObjectName(QLatin1String(name));
+    button->setObjectName(row.alias.isEmpty() ? row.id : row.alias);
     button->setText(caption);
-    button->setToolTip(tip);
-    button->setAccessibleName(caption.isEmpty() ? tip : caption);
-    button->setIcon(ImageList1(image));
+    button->setToolTip(row.tip);
+    button->setAccessibleName(caption.isEmpty() ? row.tip : caption);
+    button->setIcon(ImageList1(slot.image));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    if (handler) {
-        connect(button, &QToolButton::clicked, this, [handler] { runCommand(handler); });
-    }
-    qobject_cast<QToolBar *>(findChild<QToolBar *>(QStringLiteral("ToolBar1")))->addWidget(button);
+    Commands->bind(button, row.command, row.arg);
+    bar->addWidget(button);
     return button;
 }
 
@@ -109,74 +129,44 @@ void TForm1::buildToolBar()
     bar->setIconSize(QSize(16, 16));
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     addToolBar(Qt::TopToolBarArea, bar);
-
-    QToolButton *newButton = addToolButton("ToolButton7", QStringLiteral("New"), QString(), ImageNew,
-        [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
-    buildNewMenu(newButton);
-    bar->addSeparator();
-    addToolButton("ToolButton11", QStringLiteral("Open"), QStringLiteral("Open (CTRL + O)"), ImageOpen, OpenDocument);
-    addToolButton("ToolButton6", QStringLiteral("Close All"), QString(), ImageCloseAll, [] { CloseAll(false); });
-    bar->addSeparator();
-    addToolButton("ToolButton8", QStringLiteral("Save"), QStringLiteral("Save (CTRL + S)"), ImageSave,
-        [] { SaveDocument(-1, false); });
-    addToolButton("ToolButton9", QStringLiteral("Save As"), QString(), ImageSaveAs, [] { SaveDocument(-1, true); });
-    addToolButton("ToolButton10", QStringLiteral("Save All"), QString(), ImageSaveAll, SaveAll);
-    bar->addSeparator();
-    addToolButton("ToolButton19", QString(), QStringLiteral("Select All (CTRL + A)"), ImageSelectAll, nullptr);
-    addToolButton("ToolButton16", QString(), QStringLiteral("Cut (CTRL + X)"), ImageCut, nullptr);
-    addToolButton("ToolButton17", QString(), QStringLiteral("Copy (CTRL + C)"), ImageCopy, nullptr);
-    addToolButton("ToolButton18", QString(), QStringLiteral("Paste (CTRL + V)"), ImagePaste, nullptr);
-    const std::pair<const char *, int> editing[]
-        = { { "ToolButton19", QsciScintillaBase::SCI_SELECTALL }, { "ToolButton16", QsciScintillaBase::SCI_CUT },
-              { "ToolButton17", QsciScintillaBase::SCI_COPY }, { "ToolButton18", QsciScintillaBase::SCI_PASTE } };
-    for (const auto &[name, message] : editing) {
-        const int m = message;
-        connect(
-            findChild<QToolButton *>(QLatin1String(name)), &QToolButton::clicked, this, [m] { runOnActiveEditor(m); });
+    for (const ToolbarSlot &slot : kToolbar) {
+        if (slot.image < 0) {
+            bar->addSeparator();
+        } else if (QToolButton *button = addToolButton(bar, slot); slot.command == CommandId::NewEmpty) {
+            buildNewMenu(button);
+        }
     }
-    QToolButton *replace
-        = addToolButton("ToolButton1", QString(), QStringLiteral("Replace (CTRL + R)"), ImageReplace, nullptr);
-    connect(replace, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-    addToolButton(
-        "ToolButton20", QString(), QStringLiteral("Preview in Default Application"), ImagePreview, PreviewDocument);
-    bar->addSeparator();
-    addToolButton("ToolButton14", QString(), QStringLiteral("About"), ImageAbout, [] { (new TForm2())->show(); });
 }
 
 void TForm1::buildNewMenu(QToolButton *newButton)
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto add = [](QMenu *menu, const char *name, const QString &caption, void (*handler)()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        QObject::connect(action, &QAction::triggered, menu, [handler] { runCommand(handler); });
-        return action;
-    };
-    // The Ctrl+N beside "Empty File" is shown only: the key itself is handled by the window.
-    QAction *empty = add(PopupMenu1, "MenuItem29", QStringLiteral("Empty File\tCtrl+N"),
-        [] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
-    empty->setIcon(ImageList1(ImageNew));
+    Commands->addToMenu(PopupMenu1, CommandId::NewEmpty)->setIcon(ImageList1(ImageNew));
     QMenu *html = PopupMenu1->addMenu(ImageList1(ImageHtml), QStringLiteral("HTML"));
     html->setObjectName(QStringLiteral("MenuItem28"));
     html->menuAction()->setObjectName(QStringLiteral("MenuItem28Action"));
-    add(html, "MenuItem30", QStringLiteral("Default"),
-        [] { NewDocument(templateText(QStringLiteral("XHTML 1.0 Transitional")), QString(), QStringLiteral("html")); });
+    Commands->addToMenu(html, CommandId::NewDefault);
     html->addSeparator()->setObjectName(QStringLiteral("MenuItem31"));
-    // The templates' items are MenuItem32 to MenuItem37 for the six, then MenuItem38 for HTML5.
     for (int i = 0; i < documentTemplates().size(); ++i) {
-        const QString name = documentTemplates().at(i).name;
-        QAction *action = html->addAction(name);
-        action->setObjectName(QStringLiteral("MenuItem%1").arg(32 + i));
-        connect(action, &QAction::triggered, this,
-            [name] { runCommand([name] { NewDocument(templateText(name), QString(), QStringLiteral("html")); }); });
+        Commands->addToMenu(html, CommandId::NewTemplate, i);
     }
-    add(PopupMenu1, "MenuItem8", QStringLiteral("CSS"),
-        [] { NewDocument(QByteArray(), QString(), QStringLiteral("css")); });
-    add(PopupMenu1, "MenuItem9", QStringLiteral("PHP"),
-        [] { NewDocument(QByteArray(), QString(), QStringLiteral("php")); });
+    Commands->addToMenu(PopupMenu1, CommandId::NewCss);
+    Commands->addToMenu(PopupMenu1, CommandId::NewPhp);
     newButton->setMenu(PopupMenu1);
     newButton->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+// The tool panel's buttons and the colour tool's button and links run their commands.
+void TForm1::bindToolPanel()
+{
+    const QList<QToolButton *> &buttons = ToolPanel->snippetButtons();
+    for (int i = 0; i < buttons.size(); ++i) {
+        Commands->bind(buttons.at(i), CommandId::Snippet, i);
+    }
+    Commands->bind(ToolPanel->Panel4->ColorButton1, CommandId::ChooseColor);
+    Commands->bind(ToolPanel->Panel4->Label5, CommandId::CopyColor);
+    Commands->bind(ToolPanel->Panel4->Label6, CommandId::SendColor);
 }
 
 void TForm1::buildContent()
@@ -202,20 +192,20 @@ void TForm1::buildContent()
     PageControl1->setIconSize(QSize(16, 16));
     PageControl1->setFocusPolicy(Qt::NoFocus);
     tabsLayout->addWidget(PageControl1);
-    installValidation(this, panel2);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1PageChanged(); });
 
+    const Command &closeRow = *findCommand(CommandId::Close);
     auto *close = new QToolButton(PageControl1);
-    close->setObjectName(QStringLiteral("SpeedButton1"));
-    close->setText(QStringLiteral(" Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    close->setObjectName(closeRow.id);
+    close->setText(closeRow.buttonText);
+    close->setAccessibleName(closeRow.caption);
     close->setIcon(ImageList1(ImageCloseAll));
     close->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setFixedHeight(18);
     close->setMinimumWidth(53);
-    connect(close, &QToolButton::clicked, this, [] { runCommand([] { CloseDocument(-1, false); }); });
+    Commands->bind(close, CommandId::Close);
     PageControl1->setCornerWidget(close, Qt::TopRightCorner);
     buildBars(panel2);
 
@@ -322,39 +312,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-// Keys the window acts on whenever Ctrl is held, whatever Shift and Alt do; the key then goes
-// on to the focused control. Returns whether the key is one of them.
+// Keys the window acts on whenever Ctrl is held, whatever Shift and Alt do (the commands' keys of
+// that kind); the key then goes on to the focused control. Returns whether the key is one of them.
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!(modifiers & Qt::ControlModifier)) {
-        return false;
-    }
-    switch (key) {
-    case Qt::Key_N:
-        runCommand([] { NewDocument(QByteArray(), QString(), QStringLiteral("html")); });
-        return true;
-    case Qt::Key_O:
-        runCommand(OpenDocument);
-        return true;
-    case Qt::Key_S:
-        runCommand([] { SaveDocument(-1, false); });
-        return true;
-    case Qt::Key_R:
-        ToolButton1Click();
-        return true;
-    case Qt::Key_0:
-    case Qt::Key_F4:
-        runCommand([] { CloseDocument(-1, false); });
-        return true;
-    default:
-        break;
-    }
-    if (key >= Qt::Key_1 && key <= Qt::Key_9) {
-        const int index = key - Qt::Key_1;
-        if (index < PageControl1->count()) {
-            PageControl1->setCurrentIndex(index);
-        }
-        return true;
-    }
-    return false;
+    return (modifiers & Qt::ControlModifier) && Commands->triggerWindowKey(key);
 }

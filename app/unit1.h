@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class CommandPalette;
+class CommandRegistry;
 class DocumentEditor;
 class DocumentTabs;
 class FindBar;
@@ -15,9 +16,12 @@ class GoToLineBar;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QToolBar;
 class QToolButton;
 class QWidget;
 class TToolPanel;
+struct Command;
+struct ToolbarSlot;
 
 // The product's name and version, shown in the caption and the About window.
 extern const QString PAD;
@@ -44,6 +48,8 @@ public:
     // go-to-line field (Ctrl+G).
     FindBar *FindBar1 = nullptr;
     GoToLineBar *GoToLine1 = nullptr;
+    // One action for each command of the program; every control, key and the palette run them.
+    CommandRegistry *Commands = nullptr;
 
     // Opens (when closed) or starts closing (when open) a group of the tool panel.
     void PanelToggle(QWidget *Panel);
@@ -75,12 +81,13 @@ private:
     void buildContent();
     void buildStatusBar();
     void buildBars(QWidget *panel);
-    void buildWindowKeys();
+    void bindToolPanel();
+    // What the command of a row does, whichever control, key or palette row ran it.
+    void runCommandRow(const Command &c);
     void openFindBar(bool withReplace);
     void findAgain(bool backwards);
     void openGoToLine();
-    QToolButton *addToolButton(
-        const char *name, const QString &caption, const QString &tip, int image, void (*handler)());
+    QToolButton *addToolButton(QToolBar *bar, const ToolbarSlot &slot);
 
     // A window key is being passed on to the control it was pressed in (see eventFilter).
     bool m_passingKeyOn = false;

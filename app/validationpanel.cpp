@@ -4,15 +4,12 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
-#include "platform/keycommand.h"
 #include "platform/validator.h"
 #include "platform/windowlook.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMainWindow>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -243,8 +240,6 @@ void ValidationPanel::closePanel()
     }
 }
 
-namespace
-{
 ValidationPanel *validationPanel(QWidget *panel2)
 {
     if (auto *panel = panel2->findChild<ValidationPanel *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -256,13 +251,4 @@ ValidationPanel *validationPanel(QWidget *panel2)
     // Right below the tab control, above the find bar and the go-to-line field.
     layout->insertWidget(1, panel);
     return panel;
-}
-} // namespace
-
-void installValidation(QMainWindow *window, QWidget *panel2)
-{
-    QAction *validate = addKeyCommand(window, QStringLiteral("ValidateAction"), QKeySequence(Qt::Key_F7));
-    validate->setText(ValidationPanel::tr("Validate"));
-    QObject::connect(validate, &QAction::triggered, panel2,
-        [panel2] { runCommand([panel2] { validationPanel(panel2)->Validate(); }); });
 }

@@ -12,7 +12,6 @@
 
 class DocumentEditor;
 class QLabel;
-class QMainWindow;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -71,6 +70,6 @@ private:
     const DocumentEditor *m_checking = nullptr;
 };
 
-// Binds Validate to F7 in `window`. The panel goes below the tab control in `panel2`, made at the
-// first Validate: most sessions never show it.
-void installValidation(QMainWindow *window, QWidget *panel2);
+// The validation panel below the tab control in `panel2`, made when first asked for (at the first
+// Validate): most sessions never show it.
+ValidationPanel *validationPanel(QWidget *panel2);

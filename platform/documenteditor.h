@@ -80,6 +80,8 @@ public:
 
     // Runs the given action of the keystroke table (see platform/keymap.h).
     void runKeyAction(int action);
+    // Selects the whole text, as Ctrl+A does.
+    void selectAllText();
 
     // Reports edits made through raw messages: call after such a change.
     void settle();

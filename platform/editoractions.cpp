@@ -84,6 +84,11 @@ void DocumentEditor::dropEvent(QDropEvent *e)
     settle();
 }
 
+void DocumentEditor::selectAllText()
+{
+    SendScintilla(SCI_SELECTALL);
+}
+
 void DocumentEditor::runKeyAction(int action)
 {
     const long firstVisible

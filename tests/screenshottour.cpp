@@ -107,7 +107,7 @@ private:
         });
         planBars();
         for (const Snippet &snippet : snippetTable()) {
-            if (snippet.dialog) {
+            if (snippet.opensDialog()) {
                 addWindowStep(QLatin1String(snippet.button));
             }
         }

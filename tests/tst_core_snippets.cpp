@@ -94,10 +94,10 @@ void TestSnippets::handlers()
         handlers.insert(s.handler);
     }
     QCOMPARE(handlers.size(), snippetTable().size());
-    QCOMPARE(QByteArray(find("SpeedButton17")->dialog), QByteArray("TfInsertTextbox"));
-    QCOMPARE(QByteArray(find("SpeedButton18")->dialog), QByteArray("TfInsertPassword"));
-    QCOMPARE(QByteArray(find("SpeedButton28")->dialog), QByteArray("TfInsertRadio"));
-    QCOMPARE(QByteArray(find("SpeedButton29")->dialog), QByteArray("TfInsertButton"));
+    QCOMPARE(QByteArray(dialogClassName(find("SpeedButton17")->dialog)), QByteArray("TfInsertTextbox"));
+    QCOMPARE(QByteArray(dialogClassName(find("SpeedButton18")->dialog)), QByteArray("TfInsertPassword"));
+    QCOMPARE(QByteArray(dialogClassName(find("SpeedButton28")->dialog)), QByteArray("TfInsertRadio"));
+    QCOMPARE(QByteArray(dialogClassName(find("SpeedButton29")->dialog)), QByteArray("TfInsertButton"));
 }
 
 void TestSnippets::texts_data()
@@ -153,7 +153,7 @@ void TestSnippets::texts()
     const Snippet *s = find(button.constData());
     QVERIFY(s);
     QCOMPARE(s->tags(), (TagPair { startTag, endTag }));
-    QCOMPARE(QByteArray(s->dialog), dialog);
+    QCOMPARE(QByteArray(dialogClassName(s->dialog)), dialog);
 }
 
 QTEST_GUILESS_MAIN(TestSnippets)

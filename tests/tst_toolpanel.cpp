@@ -266,7 +266,7 @@ void TestToolPanel::fixedTextButtons_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<bool>("selected");
     for (const Snippet &s : snippetTable()) {
-        if (s.dialog) {
+        if (s.opensDialog()) {
             continue;
         }
         for (const bool selected : { false, true }) {
@@ -330,8 +330,8 @@ void TestToolPanel::dialogButtons_data()
     QTest::addColumn<QByteArray>("button");
     QTest::addColumn<QByteArray>("dialog");
     for (const Snippet &s : snippetTable()) {
-        if (s.dialog) {
-            QTest::addRow("%s %s", s.caption, s.handler) << QByteArray(s.button) << QByteArray(s.dialog);
+        if (s.opensDialog()) {
+            QTest::addRow("%s %s", s.caption, s.handler) << QByteArray(s.button) << QByteArray(dialogClassName(s.dialog));
         }
     }
 }

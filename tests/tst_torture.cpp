@@ -304,7 +304,7 @@ void TestTorture::confirmDialog()
 {
     QStringList buttons;
     for (const Snippet &snippet : snippetTable()) {
-        if (snippet.dialog) {
+        if (snippet.opensDialog()) {
             buttons << QLatin1String(snippet.button);
         }
     }

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/commands.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+
+class ClickLabel;
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QWidget;
+
+// The window's actions, one for each row of the command registry (core/commands.h). Every way to
+// run a command ends in its action: its button or link, its menu item, its keys and the command
+// palette. Triggering an action runs the handler given for every row, through the command runner.
+//
+// An action is the command's control itself when the command has none of its own (the key
+// commands: named after the row's id, added to the window so its keys act there) or when it is a
+// menu item (made in that menu, under the row's id); a button or link bound to a command keeps
+// the name and the action goes without one.
+class CommandRegistry : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Handler = std::function<void(const Command &)>;
+
+    CommandRegistry(QWidget *window, Handler handler);
+
+    // The registry of the window, or nullptr.
+    static CommandRegistry *of(const QWidget *window);
+
+    QAction *action(const Command &command);
+    QAction *action(CommandId command, int arg = 0);
+    // The row an action of this registry runs, or nullptr.
+    const Command *commandOf(const QAction *action) const;
+
+    // The button or link runs the command when clicked and is enabled with it.
+    void bind(QAbstractButton *button, CommandId command, int arg = 0);
+    void bind(ClickLabel *link, CommandId command, int arg = 0);
+    // The command as an item of the menu: its caption, and its keys after a tab.
+    QAction *addToMenu(QMenu *menu, CommandId command, int arg = 0);
+    // Makes the actions of the rows not yet bound, named after their rows, once the window's
+    // controls are made.
+    void finish();
+
+    // A key the window acts on while Ctrl is held, whatever Shift and Alt do: runs the command
+    // that has it and returns true, or returns false when no command has it.
+    bool triggerWindowKey(int key);
+
+private:
+    QAction *make(const Command &command, QObject *parent, bool named);
+    const Command &rowOf(CommandId command, int arg) const;
+
+    QWidget *m_window;
+    Handler m_handler;
+    QHash<const Command *, QAction *> m_actions;
+    QHash<const QAction *, const Command *> m_rows;
+    QHash<int, const Command *> m_windowKeys;
+};
