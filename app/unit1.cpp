@@ -161,8 +161,10 @@ void TForm1::buildNewMenu(QToolButton *newButton)
 void TForm1::bindToolPanel()
 {
     const QList<QToolButton *> &buttons = ToolPanel->snippetButtons();
-    for (int i = 0; i < buttons.size(); ++i) {
-        Commands->bind(buttons.at(i), CommandId::Snippet, i);
+    for (const Command &row : commandRegistry()) {
+        if (row.command == CommandId::Snippet) {
+            Commands->bind(buttons.at(row.arg), row);
+        }
     }
     Commands->bind(ToolPanel->Panel4->ColorButton1, CommandId::ChooseColor);
     Commands->bind(ToolPanel->Panel4->Label5, CommandId::CopyColor);

@@ -3,104 +3,101 @@
 #include "core/snippets.h"
 #include "core/templates.h"
 
+using namespace Qt::StringLiterals;
+
 namespace
 {
-const QString kSeparator = QStringLiteral(" \u203A ");
+const QString kSeparator = u" \u203A "_s;
 const QChar kEllipsis(0x2026);
 
+// The snippet table's names and captions are ASCII.
 QString text(const char *s)
 {
-    return QString::fromUtf8(s);
+    return QString::fromLatin1(s);
 }
 
-CommandKey editorKey(const char *key)
+CommandKey editorKey(const QString &key)
 {
-    return { text(key), KeyRoute::Editor };
+    return { key, KeyRoute::Editor };
 }
 
-CommandKey windowKey(const char *key)
+CommandKey windowKey(const QString &key)
 {
-    return { text(key), KeyRoute::Window };
+    return { key, KeyRoute::Window };
 }
 
-CommandKey shortcut(const char *key)
+CommandKey shortcut(const QString &key)
 {
-    return { text(key), KeyRoute::Shortcut };
+    return { key, KeyRoute::Shortcut };
 }
 
 // A row; its shortcut text is made from its keys once the table is complete.
-Command row(CommandId command, const char *id, const QString &group, const QString &caption,
+// A command that asks for more before it acts shows an ellipsis after its caption.
+Command row(CommandId command, const QString &id, const QString &group, const QString &caption,
     QList<CommandKey> keys = {}, const QString &buttonText = {}, const QString &tip = {})
 {
-    Command c { command, 0, text(id), group, caption, {}, {}, buttonText, tip, std::move(keys), true };
-    return c;
-}
-
-// A command that asks for more before it acts shows an ellipsis after its caption.
-QString asking(const char *caption)
-{
-    return text(caption) + kEllipsis;
+    return { command, 0, id, group, caption, {}, {}, buttonText, tip, std::move(keys), true };
 }
 
 void addToolbarCommands(QList<Command> &table)
 {
-    table << row(CommandId::Open, "ToolButton11", {}, asking("Open"), { windowKey("Ctrl+O") }, QStringLiteral("Open"),
-        QStringLiteral("Open (CTRL + O)"));
-    table << row(CommandId::Save, "ToolButton8", {}, QStringLiteral("Save"), { windowKey("Ctrl+S") },
-        QStringLiteral("Save"), QStringLiteral("Save (CTRL + S)"));
-    table << row(CommandId::SaveAs, "ToolButton9", {}, asking("Save As"), {}, QStringLiteral("Save As"));
-    table << row(CommandId::SaveAll, "ToolButton10", {}, QStringLiteral("Save All"), {}, QStringLiteral("Save All"));
+    table << row(CommandId::Open, u"ToolButton11"_s, {}, u"Open\u2026"_s, { windowKey(u"Ctrl+O"_s) }, u"Open"_s,
+        u"Open (CTRL + O)"_s);
+    table << row(
+        CommandId::Save, u"ToolButton8"_s, {}, u"Save"_s, { windowKey(u"Ctrl+S"_s) }, u"Save"_s, u"Save (CTRL + S)"_s);
+    table << row(CommandId::SaveAs, u"ToolButton9"_s, {}, u"Save As\u2026"_s, {}, u"Save As"_s);
+    table << row(CommandId::SaveAll, u"ToolButton10"_s, {}, u"Save All"_s, {}, u"Save All"_s);
     // The Close button beside the tabs.
-    table << row(CommandId::Close, "SpeedButton1", {}, QStringLiteral("Close"),
-        { windowKey("Ctrl+F4"), windowKey("Ctrl+0"), shortcut("Ctrl+W") }, QStringLiteral(" Close"));
-    table << row(CommandId::CloseAll, "ToolButton6", {}, QStringLiteral("Close All"), {}, QStringLiteral("Close All"));
-    table << row(CommandId::SelectAll, "ToolButton19", {}, QStringLiteral("Select All"), { editorKey("Ctrl+A") }, {},
-        QStringLiteral("Select All (CTRL + A)"));
-    table << row(CommandId::Cut, "ToolButton16", {}, QStringLiteral("Cut"),
-        { editorKey("Ctrl+X"), editorKey("Shift+Del") }, {}, QStringLiteral("Cut (CTRL + X)"));
-    table << row(CommandId::Copy, "ToolButton17", {}, QStringLiteral("Copy"),
-        { editorKey("Ctrl+C"), editorKey("Ctrl+Ins") }, {}, QStringLiteral("Copy (CTRL + C)"));
-    table << row(CommandId::Paste, "ToolButton18", {}, QStringLiteral("Paste"),
-        { editorKey("Ctrl+V"), editorKey("Shift+Ins") }, {}, QStringLiteral("Paste (CTRL + V)"));
-    table << row(CommandId::Preview, "ToolButton20", {}, QStringLiteral("Preview in Default Application"), {}, {},
-        QStringLiteral("Preview in Default Application"));
-    table << row(CommandId::Replace, "ToolButton1", {}, asking("Replace"), { windowKey("Ctrl+R") }, {},
-        QStringLiteral("Replace (CTRL + R)"));
-    table << row(CommandId::About, "ToolButton14", {}, QStringLiteral("About"), {}, {}, QStringLiteral("About"));
+    table << row(CommandId::Close, u"SpeedButton1"_s, {}, u"Close"_s,
+        { windowKey(u"Ctrl+F4"_s), windowKey(u"Ctrl+0"_s), shortcut(u"Ctrl+W"_s) }, u" Close"_s);
+    table << row(CommandId::CloseAll, u"ToolButton6"_s, {}, u"Close All"_s, {}, u"Close All"_s);
+    table << row(CommandId::SelectAll, u"ToolButton19"_s, {}, u"Select All"_s, { editorKey(u"Ctrl+A"_s) }, {},
+        u"Select All (CTRL + A)"_s);
+    table << row(CommandId::Cut, u"ToolButton16"_s, {}, u"Cut"_s, { editorKey(u"Ctrl+X"_s), editorKey(u"Shift+Del"_s) },
+        {}, u"Cut (CTRL + X)"_s);
+    table << row(CommandId::Copy, u"ToolButton17"_s, {}, u"Copy"_s,
+        { editorKey(u"Ctrl+C"_s), editorKey(u"Ctrl+Ins"_s) }, {}, u"Copy (CTRL + C)"_s);
+    table << row(CommandId::Paste, u"ToolButton18"_s, {}, u"Paste"_s,
+        { editorKey(u"Ctrl+V"_s), editorKey(u"Shift+Ins"_s) }, {}, u"Paste (CTRL + V)"_s);
+    table << row(CommandId::Preview, u"ToolButton20"_s, {}, u"Preview in Default Application"_s, {}, {},
+        u"Preview in Default Application"_s);
+    table << row(CommandId::Replace, u"ToolButton1"_s, {}, u"Replace\u2026"_s, { windowKey(u"Ctrl+R"_s) }, {},
+        u"Replace (CTRL + R)"_s);
+    table << row(CommandId::About, u"ToolButton14"_s, {}, u"About"_s, {}, {}, u"About"_s);
 }
 
 // Commands with a key and no button of their own.
 void addKeyCommands(QList<Command> &table)
 {
-    table << row(CommandId::Find, "actionFind", {}, asking("Find"), { shortcut("Ctrl+F") });
-    table << row(CommandId::FindReplace, "actionFindReplace", {}, asking("Find and Replace"), { shortcut("Ctrl+H") });
-    table << row(CommandId::FindNext, "actionFindNext", {}, QStringLiteral("Find Next"), { shortcut("F3") });
+    table << row(CommandId::Find, u"actionFind"_s, {}, u"Find\u2026"_s, { shortcut(u"Ctrl+F"_s) });
     table << row(
-        CommandId::FindPrevious, "actionFindPrevious", {}, QStringLiteral("Find Previous"), { shortcut("Shift+F3") });
-    table << row(CommandId::GoToLine, "actionGoToLine", {}, asking("Go to Line"), { shortcut("Ctrl+G") });
-    table << row(CommandId::Validate, "ValidateAction", {}, QStringLiteral("Validate"), { shortcut("F7") });
+        CommandId::FindReplace, u"actionFindReplace"_s, {}, u"Find and Replace\u2026"_s, { shortcut(u"Ctrl+H"_s) });
+    table << row(CommandId::FindNext, u"actionFindNext"_s, {}, u"Find Next"_s, { shortcut(u"F3"_s) });
+    table << row(CommandId::FindPrevious, u"actionFindPrevious"_s, {}, u"Find Previous"_s, { shortcut(u"Shift+F3"_s) });
+    table << row(CommandId::GoToLine, u"actionGoToLine"_s, {}, u"Go to Line\u2026"_s, { shortcut(u"Ctrl+G"_s) });
+    table << row(CommandId::Validate, u"ValidateAction"_s, {}, u"Validate"_s, { shortcut(u"F7"_s) });
 }
 
 // The New menu, in its order and under its item names; the New button runs "Empty File".
 void addNewMenu(QList<Command> &table)
 {
-    const QString New = QStringLiteral("New");
-    const QString NewHtml = New + kSeparator + QStringLiteral("HTML");
-    Command empty = row(CommandId::NewEmpty, "MenuItem29", New, QStringLiteral("Empty File"), { windowKey("Ctrl+N") },
-        QStringLiteral("New"));
-    empty.alias = QStringLiteral("ToolButton7");
-    table << empty;
-    table << row(CommandId::NewDefault, "MenuItem30", NewHtml, QStringLiteral("Default"));
+    const QString New = u"New"_s;
+    const QString NewHtml = New + kSeparator + u"HTML"_s;
+    Command empty
+        = row(CommandId::NewEmpty, u"MenuItem29"_s, New, u"Empty File"_s, { windowKey(u"Ctrl+N"_s) }, u"New"_s);
+    empty.alias = u"ToolButton7"_s;
+    table << std::move(empty);
+    table << row(CommandId::NewDefault, u"MenuItem30"_s, NewHtml, u"Default"_s);
     // The templates' items are MenuItem32 to MenuItem37 for the six, then MenuItem38 for HTML5.
     const QList<DocumentTemplate> &templates = documentTemplates();
     for (int i = 0; i < templates.size(); ++i) {
-        Command c = row(CommandId::NewTemplate, "", NewHtml, templates.at(i).name);
+        Command c = row(CommandId::NewTemplate, {}, NewHtml, templates.at(i).name);
         c.arg = i;
-        c.id = QStringLiteral("MenuItem%1").arg(32 + i);
-        table << c;
+        c.id = u"MenuItem"_s + QString::number(32 + i);
+        table << std::move(c);
     }
-    table << row(CommandId::NewCss, "MenuItem8", New, QStringLiteral("CSS"));
-    table << row(CommandId::NewPhp, "MenuItem9", New, QStringLiteral("PHP"));
+    table << row(CommandId::NewCss, u"MenuItem8"_s, New, u"CSS"_s);
+    table << row(CommandId::NewPhp, u"MenuItem9"_s, New, u"PHP"_s);
 }
 
 // The tool panel's buttons, group by group in their order on the panel, then the colour tool.
@@ -108,40 +105,41 @@ void addToolPanel(QList<Command> &table)
 {
     const QList<Snippet> &snippets = snippetTable();
     for (const char *panel : { "tool2", "tool3", "tool1", "tool5" }) {
+        const QString group = toolGroupCaption(panel);
         for (int i = 0; i < snippets.size(); ++i) {
             const Snippet &s = snippets.at(i);
             if (qstrcmp(s.panel, panel) == 0) {
-                Command c = row(CommandId::Snippet, s.button, toolGroupCaption(panel),
-                    s.opensDialog() ? asking(s.caption) : text(s.caption), {}, text(s.caption));
+                const QString caption = text(s.caption);
+                Command c = row(CommandId::Snippet, text(s.button), group,
+                    s.opensDialog() ? caption + kEllipsis : caption, {}, caption);
                 c.arg = i;
-                table << c;
+                table << std::move(c);
             }
         }
     }
     const QString colorTool = toolGroupCaption("tool4");
-    table << row(CommandId::ChooseColor, "ColorButton1", colorTool, asking("Choose a color"), {}, {},
-        QStringLiteral("Choose a color"));
-    table << row(CommandId::CopyColor, "Label5", colorTool, QStringLiteral("Copy to clipboard"), {},
-        QStringLiteral("Copy to clipboard"));
-    table << row(CommandId::SendColor, "Label6", colorTool, QStringLiteral("Send to editor"), {},
-        QStringLiteral("Send to editor"));
+    table << row(
+        CommandId::ChooseColor, u"ColorButton1"_s, colorTool, u"Choose a color\u2026"_s, {}, {}, u"Choose a color"_s);
+    table << row(CommandId::CopyColor, u"Label5"_s, colorTool, u"Copy to clipboard"_s, {}, u"Copy to clipboard"_s);
+    table << row(CommandId::SendColor, u"Label6"_s, colorTool, u"Send to editor"_s, {}, u"Send to editor"_s);
 }
 
 // Keys the palette does not list: its own, and the tab keys, which depend on the tabs open.
 void addKeysOnly(QList<Command> &table)
 {
     QList<Command> keys;
-    keys << row(CommandId::CommandPalette, "actionCommandPalette", {}, QStringLiteral("Command Palette"),
-        { shortcut("Ctrl+Shift+P") });
-    keys << row(CommandId::NextTab, "actionNextTab", {}, QStringLiteral("Next Tab"), { shortcut("Ctrl+Tab") });
+    keys << row(CommandId::CommandPalette, u"actionCommandPalette"_s, {}, u"Command Palette"_s,
+        { shortcut(u"Ctrl+Shift+P"_s) });
+    keys << row(CommandId::NextTab, u"actionNextTab"_s, {}, u"Next Tab"_s, { shortcut(u"Ctrl+Tab"_s) });
     // X11 sends Ctrl+Shift+Tab as Backtab.
-    keys << row(CommandId::PreviousTab, "actionPreviousTab", {}, QStringLiteral("Previous Tab"),
-        { shortcut("Ctrl+Shift+Tab"), shortcut("Ctrl+Shift+Backtab") });
+    keys << row(CommandId::PreviousTab, u"actionPreviousTab"_s, {}, u"Previous Tab"_s,
+        { shortcut(u"Ctrl+Shift+Tab"_s), shortcut(u"Ctrl+Shift+Backtab"_s) });
     for (int tab = 1; tab <= 9; ++tab) {
-        Command c = row(CommandId::ShowTab, "", {}, QStringLiteral("Tab %1").arg(tab));
+        const QChar digit(u'0' + tab);
+        Command c = row(CommandId::ShowTab, {}, {}, u"Tab "_s + digit);
         c.arg = tab;
-        c.id = QStringLiteral("actionShowTab%1").arg(tab);
-        c.keys = { { QStringLiteral("Ctrl+%1").arg(tab), KeyRoute::Window } };
+        c.id = u"actionShowTab"_s + digit;
+        c.keys = { { u"Ctrl+"_s + digit, KeyRoute::Window } };
         keys << c;
     }
     for (Command &c : keys) {
@@ -153,17 +151,16 @@ void addKeysOnly(QList<Command> &table)
 QList<Command> buildRegistry()
 {
     QList<Command> table;
+    table.reserve(128);
     addToolbarCommands(table);
     addKeyCommands(table);
     addNewMenu(table);
     addToolPanel(table);
     addKeysOnly(table);
     for (Command &c : table) {
-        QStringList keys;
         for (const CommandKey &k : std::as_const(c.keys)) {
-            keys << k.key;
+            c.shortcut += (c.shortcut.isEmpty() ? QString() : u"; "_s) + k.key;
         }
-        c.shortcut = keys.join(QLatin1String("; "));
     }
     return table;
 }
@@ -174,24 +171,25 @@ QString Command::label() const
     return group.isEmpty() ? caption : group + kSeparator + caption;
 }
 
+// Made once and kept until the program ends (not destroyed at exit, which would only cost time).
 const QList<Command> &commandRegistry()
 {
-    static const QList<Command> table = buildRegistry();
-    return table;
+    static const QList<Command> *table = new QList<Command>(buildRegistry());
+    return *table;
 }
 
 const QList<Command> &commandTable()
 {
-    static const QList<Command> listed = [] {
-        QList<Command> rows;
+    static const QList<Command> *listed = [] {
+        auto *rows = new QList<Command>;
         for (const Command &c : commandRegistry()) {
             if (c.listed) {
-                rows << c;
+                *rows << c;
             }
         }
         return rows;
     }();
-    return listed;
+    return *listed;
 }
 
 const Command *findCommand(CommandId command, int arg)

@@ -21,15 +21,9 @@ CommandRegistry::CommandRegistry(QWidget *window, Handler handler)
     : QObject(window)
     , m_window(window)
     , m_handler(std::move(handler))
+    , m_actions(commandRegistry().size(), nullptr)
 {
     setObjectName(QStringLiteral("CommandRegistry"));
-    for (const Command &c : commandRegistry()) {
-        for (const CommandKey &key : c.keys) {
-            if (key.route == KeyRoute::Window) {
-                m_windowKeys.insert(sequenceOf(key)[0].key(), &c);
-            }
-        }
-    }
 }
 
 CommandRegistry *CommandRegistry::of(const QWidget *window)
@@ -45,15 +39,32 @@ const Command &CommandRegistry::rowOf(CommandId command, int arg) const
     return *c;
 }
 
+// A row may come from a copy of the registry (the palette's list): it is known by its command.
+qsizetype CommandRegistry::indexOf(const Command &command)
+{
+    const QList<Command> &rows = commandRegistry();
+    const Command *row = &command;
+    if (row < rows.constData() || row >= rows.constData() + rows.size()) {
+        row = findCommand(command.command, command.arg);
+    }
+    return row - rows.constData();
+}
+
 // The window's shortcuts are the row's keys of that route; the others are acted on by the window
-// (triggerWindowKey) or the editor.
-QAction *CommandRegistry::make(const Command &command, QObject *parent, bool named)
+// (triggerWindowKey) or the editor. The action bears the row's name unless a bound control does.
+QAction *CommandRegistry::make(const Command &command, QObject *parent)
 {
     auto *a = new QAction(parent);
-    if (named) {
+    bool bound = false;
+    for (const auto &[row, control] : std::as_const(m_controls)) {
+        if (row == &command) {
+            bound = true;
+            connect(a, &QAction::enabledChanged, control, &QWidget::setEnabled);
+        }
+    }
+    if (qobject_cast<QMenu *>(parent) || !bound) {
         a->setObjectName(command.id);
     }
-    a->setText(command.caption);
     QList<QKeySequence> shortcuts;
     for (const CommandKey &key : command.keys) {
         if (key.route == KeyRoute::Shortcut) {
@@ -67,17 +78,19 @@ QAction *CommandRegistry::make(const Command &command, QObject *parent, bool nam
     }
     const Command *row = &command;
     connect(a, &QAction::triggered, this, [this, row] { runCommand([this, row] { m_handler(*row); }); });
-    m_actions.insert(row, a);
-    m_rows.insert(a, row);
+    m_actions[indexOf(command)] = a;
     return a;
 }
 
+// Made when first needed (a click, a key, the palette), but for the window's shortcuts, which
+// finish() makes: a start-up need not make the actions of the many buttons.
 QAction *CommandRegistry::action(const Command &command)
 {
-    if (QAction *a = m_actions.value(&command)) {
+    const qsizetype index = indexOf(command);
+    if (QAction *a = m_actions.at(index)) {
         return a;
     }
-    return make(command, m_window, true);
+    return make(commandRegistry().at(index), m_window);
 }
 
 QAction *CommandRegistry::action(CommandId command, int arg)
@@ -87,42 +100,40 @@ QAction *CommandRegistry::action(CommandId command, int arg)
 
 const Command *CommandRegistry::commandOf(const QAction *action) const
 {
-    return m_rows.value(action);
+    const qsizetype index = m_actions.indexOf(action);
+    return index < 0 ? nullptr : &commandRegistry().at(index);
+}
+
+void CommandRegistry::bind(QAbstractButton *button, const Command &row)
+{
+    Q_ASSERT(!m_actions.at(indexOf(row)));
+    m_controls.append({ &row, button });
+    connect(button, &QAbstractButton::clicked, this, [this, &row] { action(row)->trigger(); });
 }
 
 void CommandRegistry::bind(QAbstractButton *button, CommandId command, int arg)
 {
-    const Command &row = rowOf(command, arg);
-    QAction *a = m_actions.value(&row);
-    if (!a) {
-        a = make(row, m_window, false);
-    }
-    connect(button, &QAbstractButton::clicked, a, &QAction::trigger);
-    connect(a, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    bind(button, rowOf(command, arg));
 }
 
 void CommandRegistry::bind(ClickLabel *link, CommandId command, int arg)
 {
     const Command &row = rowOf(command, arg);
-    QAction *a = m_actions.value(&row);
-    if (!a) {
-        a = make(row, m_window, false);
-    }
-    connect(link, &ClickLabel::clicked, a, &QAction::trigger);
-    connect(a, &QAction::enabledChanged, link, &QWidget::setEnabled);
+    Q_ASSERT(!m_actions.at(indexOf(row)));
+    m_controls.append({ &row, link });
+    connect(link, &ClickLabel::clicked, this, [this, &row] { action(row)->trigger(); });
 }
 
 QAction *CommandRegistry::addToMenu(QMenu *menu, CommandId command, int arg)
 {
     const Command &row = rowOf(command, arg);
-    QAction *a = make(row, menu, true);
+    Q_ASSERT(!m_actions.at(indexOf(row)));
+    QAction *a = make(row, menu);
     QStringList keys;
     for (const CommandKey &key : row.keys) {
         keys << sequenceOf(key).toString(QKeySequence::NativeText);
     }
-    if (!keys.isEmpty()) {
-        a->setText(row.caption + u'\t' + keys.join(QLatin1String(", ")));
-    }
+    a->setText(keys.isEmpty() ? row.caption : row.caption + u'\t' + keys.join(QLatin1String(", ")));
     menu->addAction(a);
     return a;
 }
@@ -130,12 +141,26 @@ QAction *CommandRegistry::addToMenu(QMenu *menu, CommandId command, int arg)
 void CommandRegistry::finish()
 {
     for (const Command &c : commandRegistry()) {
-        action(c);
+        for (const CommandKey &key : c.keys) {
+            if (key.route == KeyRoute::Shortcut) {
+                action(c);
+                break;
+            }
+        }
     }
 }
 
 bool CommandRegistry::triggerWindowKey(int key)
 {
+    if (m_windowKeys.isEmpty()) {
+        for (const Command &c : commandRegistry()) {
+            for (const CommandKey &k : c.keys) {
+                if (k.route == KeyRoute::Window) {
+                    m_windowKeys.insert(sequenceOf(k)[0].key(), &c);
+                }
+            }
+        }
+    }
     const Command *row = m_windowKeys.value(key);
     if (!row) {
         return false;

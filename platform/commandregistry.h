@@ -39,13 +39,15 @@ public:
     // The row an action of this registry runs, or nullptr.
     const Command *commandOf(const QAction *action) const;
 
-    // The button or link runs the command when clicked and is enabled with it.
+    // The button or link runs the command when clicked and is enabled with it. Bind a command's
+    // controls before its action is first asked for.
     void bind(QAbstractButton *button, CommandId command, int arg = 0);
+    void bind(QAbstractButton *button, const Command &row);
     void bind(ClickLabel *link, CommandId command, int arg = 0);
     // The command as an item of the menu: its caption, and its keys after a tab.
     QAction *addToMenu(QMenu *menu, CommandId command, int arg = 0);
-    // Makes the actions of the rows not yet bound, named after their rows, once the window's
-    // controls are made.
+    // Makes the actions that have keys of the window's shortcuts, once the window's controls are
+    // made and bound.
     void finish();
 
     // A key the window acts on while Ctrl is held, whatever Shift and Alt do: runs the command
@@ -53,12 +55,15 @@ public:
     bool triggerWindowKey(int key);
 
 private:
-    QAction *make(const Command &command, QObject *parent, bool named);
+    QAction *make(const Command &command, QObject *parent);
     const Command &rowOf(CommandId command, int arg) const;
+    static qsizetype indexOf(const Command &command);
 
     QWidget *m_window;
     Handler m_handler;
-    QHash<const Command *, QAction *> m_actions;
-    QHash<const QAction *, const Command *> m_rows;
+    // By the row's index in the registry; nullptr until made.
+    QList<QAction *> m_actions;
+    QList<std::pair<const Command *, QWidget *>> m_controls;
+    // The rows of the window's keys, by key code (made at the first key).
     QHash<int, const Command *> m_windowKeys;
 };
