@@ -88,20 +88,12 @@ void rememberTold(DocumentEditor *editor, const QString &path)
 // Loads the document's file again; the caret stays on its line where the text still has it.
 void reloadDocument(DocumentEditor *editor)
 {
-    using S = QsciScintillaBase;
     auto file = openDocumentFile(editor->filePath());
-    const long line = editor->SendScintilla(S::SCI_LINEFROMPOSITION, editor->SendScintilla(S::SCI_GETCURRENTPOS));
-    const long column = editor->SendScintilla(S::SCI_GETCOLUMN, editor->SendScintilla(S::SCI_GETCURRENTPOS));
-    const long firstVisible = editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+    const DocumentEditor::ViewPlace place = editor->viewPlace();
     if (!readDocumentFile(editor, *file, true)) {
         return;
     }
-    const long lastLine = editor->SendScintilla(S::SCI_GETLINECOUNT) - 1;
-    const long to = std::min(line, lastLine);
-    editor->SendScintilla(
-        S::SCI_GOTOPOS, editor->SendScintilla(S::SCI_FINDCOLUMN, static_cast<unsigned long>(to), column));
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
-    editor->SendScintilla(S::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstVisible));
+    editor->restoreViewPlace(place);
     Form1->PageControl1->showModified(editor);
     UpdateStats();
     UpdateCursorPos();

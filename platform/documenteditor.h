@@ -80,6 +80,38 @@ public:
 
     // Runs the given action of the keystroke table (see platform/keymap.h).
     void runKeyAction(int action);
+    // Runs the key when the keystroke table binds it to undo or redo, and reports the edit;
+    // false for any other key.
+    bool runUndoRedoKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // Places by byte position; lines count from 0.
+    qint64 caretPosition() const;
+    qint64 selectionStart() const;
+    qint64 selectionEnd() const;
+    // The start and end of the word at or around a position (the position itself when there is none).
+    qint64 wordStartAt(qint64 pos) const;
+    qint64 wordEndAt(qint64 pos) const;
+    // A line's first byte, and the place before its line end.
+    qint64 lineStartPosition(long line) const;
+    qint64 lineEndPosition(long line) const;
+    // Selects from `from` to `to`, the caret at `to`; Up and Down keep its column from there.
+    void selectRange(qint64 from, qint64 to);
+    // Moves the caret there, shown, without a selection; Up and Down keep its column from there.
+    void placeCaret(qint64 pos);
+    // As placeCaret, at a screen column of a line (tabs count to the next tab stop); past the
+    // line's end is its end.
+    void placeCaretAtColumn(long line, long column);
+    // Scrolls the caret's line to the middle of the view.
+    void centreCaretLine();
+    // The caret's line and screen column and the first line in view, to come back to after the
+    // text is loaded again.
+    struct ViewPlace {
+        long line;
+        long column;
+        long firstVisible;
+    };
+    ViewPlace viewPlace() const;
+    void restoreViewPlace(const ViewPlace &place);
 
     // Reports edits made through raw messages: call after such a change.
     void settle();
