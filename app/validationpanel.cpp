@@ -97,7 +97,7 @@ void ValidationPanel::Validate()
         m_checking = editor;
     }
     Record &record = m_records[editor];
-    record.documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
+    record.documentName = editor->document()->displayName();
     record.edited = connect(editor, &DocumentEditor::edited, this, &ValidationPanel::documentEdited);
     record.closed = connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
     record.result = m_checking ? tr("Checking…") : checkDescription(plan, false);

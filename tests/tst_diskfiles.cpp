@@ -518,7 +518,7 @@ void TestDiskFiles::failedSaveLeavesDocument()
         qPrintable(prompts().errors.first()));
     QCOMPARE(editor()->bytes(), QByteArray("keepx  \n"));
     QVERIFY(editor()->isModified());
-    QCOMPARE(editor()->filePath(), path);
+    QCOMPARE(editor()->document()->filePath(), path);
     QCOMPARE(readAll(path), QByteArray("keep\n"));
 
     pressSave();
