@@ -31,8 +31,10 @@ public:
         connect(&watcher, &FileWatcher::changed, this, [this](const QString &path) {
             const DocumentTabs *tabs = Form1 ? Form1->PageControl1 : nullptr;
             for (int i = 0; tabs && i < tabs->count(); ++i) {
-                DiskWatch &w = tabs->editorAt(i)->document()->diskWatch();
-                w.suspect = w.suspect || w.path == path;
+                if (DocumentEditor *editor = tabs->editorAt(i)) {
+                    DiskWatch &w = editor->document()->diskWatch();
+                    w.suspect = w.suspect || w.path == path;
+                }
             }
             if (Form1 && Form1->isActiveWindow()) {
                 m_pause.start();
@@ -174,7 +176,7 @@ void checkDiskChanges()
     }
     DocumentEditor *editor = DocumentTabs::activeEditor();
     DiskWatch *watch = editor ? &editor->document()->diskWatch() : nullptr;
-    if (!watch || !watch->followed || watch->path.isEmpty() || (!watch->suspect && m->watcher.watching(watch->path))) {
+    if (!watch || watch->path.isEmpty() || (!watch->suspect && m->watcher.watching(watch->path))) {
         return;
     }
     watch->suspect = false;
