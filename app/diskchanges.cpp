@@ -10,7 +10,6 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,15 +17,7 @@ namespace
 {
 const QString kCaption = QStringLiteral("Vellumark");
 
-struct Watched {
-    QString path;
-    // The state of the file the user was last told about, so each change is told once.
-    FileStamp told;
-    // The watcher reported something since the last look.
-    bool suspect = false;
-};
-
-// The watcher and what it knows of each document, for the life of the main window.
+// The watcher, for the life of the main window; what it knows of each document is the document's.
 class DiskMonitor : public QObject
 {
 public:
@@ -38,8 +29,12 @@ public:
         m_pause.setInterval(150);
         connect(&m_pause, &QTimer::timeout, this, &checkDiskChanges);
         connect(&watcher, &FileWatcher::changed, this, [this](const QString &path) {
-            for (Watched &w : documents) {
-                w.suspect = w.suspect || w.path == path;
+            const DocumentTabs *tabs = Form1 ? Form1->PageControl1 : nullptr;
+            for (int i = 0; tabs && i < tabs->count(); ++i) {
+                if (DocumentEditor *editor = tabs->editorAt(i)) {
+                    DiskWatch &w = editor->document()->diskWatch();
+                    w.suspect = w.suspect || w.path == path;
+                }
             }
             if (Form1 && Form1->isActiveWindow()) {
                 m_pause.start();
@@ -48,7 +43,6 @@ public:
     }
 
     FileWatcher watcher;
-    QHash<const DocumentEditor *, Watched> documents;
     bool busy = false;
 
 private:
@@ -74,13 +68,14 @@ void showTab(DocumentEditor *editor)
     }
 }
 
-void rememberTold(DocumentEditor *editor, const QString &path)
+void rememberTold(Document *document, const QString &path)
 {
-    if (g_monitor && g_monitor->documents.contains(editor)) {
+    DiskWatch &watch = document->diskWatch();
+    if (g_monitor && watch.followed) {
         try {
-            g_monitor->documents[editor].told = stampOfPath(path);
+            watch.told = stampOfPath(path);
         } catch (const OsError &) {
-            g_monitor->documents[editor].told = FileStamp();
+            watch.told = FileStamp();
         }
     }
 }
@@ -88,20 +83,12 @@ void rememberTold(DocumentEditor *editor, const QString &path)
 // Loads the document's file again; the caret stays on its line where the text still has it.
 void reloadDocument(DocumentEditor *editor)
 {
-    using S = QsciScintillaBase;
-    auto file = openDocumentFile(editor->filePath());
-    const long line = editor->SendScintilla(S::SCI_LINEFROMPOSITION, editor->SendScintilla(S::SCI_GETCURRENTPOS));
-    const long column = editor->SendScintilla(S::SCI_GETCOLUMN, editor->SendScintilla(S::SCI_GETCURRENTPOS));
-    const long firstVisible = editor->SendScintilla(S::SCI_GETFIRSTVISIBLELINE);
+    auto file = openDocumentFile(editor->document()->filePath());
+    const DocumentEditor::ViewPlace place = editor->viewPlace();
     if (!readDocumentFile(editor, *file, true)) {
         return;
     }
-    const long lastLine = editor->SendScintilla(S::SCI_GETLINECOUNT) - 1;
-    const long to = std::min(line, lastLine);
-    editor->SendScintilla(
-        S::SCI_GOTOPOS, editor->SendScintilla(S::SCI_FINDCOLUMN, static_cast<unsigned long>(to), column));
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
-    editor->SendScintilla(S::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstVisible));
+    editor->restoreViewPlace(place);
     Form1->PageControl1->showModified(editor);
     UpdateStats();
     UpdateCursorPos();
@@ -110,19 +97,21 @@ void reloadDocument(DocumentEditor *editor)
 // Tells the user about a change to the editor's file that was not told before.
 void tellChange(DocumentEditor *editor)
 {
-    const QString path = editor->filePath();
+    Document *document = editor->document();
+    const QString path = document->filePath();
     FileStamp confirmed;
-    const DiskChange change = compareWithDisk(editor->diskStamp(), path, &confirmed);
+    const DiskChange change = compareWithDisk(document->diskStamp(), path, &confirmed);
     if (change == DiskChange::None) {
+        // The same bytes under a newer stamp: later checks need not read them again.
         if (confirmed.known) {
-            editor->confirmDiskStamp(confirmed);
+            document->setDiskStamp(confirmed);
         }
-        g_monitor->documents[editor].told = FileStamp();
+        document->diskWatch().told = FileStamp();
         return;
     }
-    const FileStamp told = g_monitor->documents[editor].told;
-    rememberTold(editor, path);
-    if (g_monitor->documents[editor].told.sameAs(told)) {
+    const FileStamp told = document->diskWatch().told;
+    rememberTold(document, path);
+    if (document->diskWatch().told.sameAs(told)) {
         return;
     }
     if (change == DiskChange::Vanished) {
@@ -161,21 +150,21 @@ void watchDocument(DocumentEditor *editor)
     if (!m) {
         return;
     }
-    const auto it = m->documents.constFind(editor);
-    if (it != m->documents.cend()) {
-        if (it->path == editor->filePath()) {
+    Document *document = editor->document();
+    DiskWatch &watch = document->diskWatch();
+    if (watch.followed) {
+        if (watch.path == document->filePath()) {
             return;
         }
-        m->watcher.unwatch(it->path);
+        m->watcher.unwatch(watch.path);
     } else {
-        QObject::connect(editor, &QObject::destroyed, m, [m, editor] {
-            m->watcher.unwatch(m->documents.value(editor).path);
-            m->documents.remove(editor);
-        });
+        // The editor's children, its document among them, go only after it has said it goes.
+        QObject::connect(
+            editor, &QObject::destroyed, m, [m, document] { m->watcher.unwatch(document->diskWatch().path); });
     }
-    m->documents[editor] = Watched { editor->filePath(), FileStamp(), false };
-    if (!editor->filePath().isEmpty()) {
-        m->watcher.watch(editor->filePath());
+    watch = DiskWatch { true, document->filePath(), FileStamp(), false };
+    if (!watch.path.isEmpty()) {
+        m->watcher.watch(watch.path);
     }
 }
 
@@ -186,11 +175,11 @@ void checkDiskChanges()
         return;
     }
     DocumentEditor *editor = DocumentTabs::activeEditor();
-    const auto it = m->documents.find(editor);
-    if (it == m->documents.end() || it->path.isEmpty() || (!it->suspect && m->watcher.watching(it->path))) {
+    DiskWatch *watch = editor ? &editor->document()->diskWatch() : nullptr;
+    if (!watch || watch->path.isEmpty() || (!watch->suspect && m->watcher.watching(watch->path))) {
         return;
     }
-    it->suspect = false;
+    watch->suspect = false;
     m->busy = true;
     runCommand([editor] { tellChange(editor); });
     if (g_monitor) {
@@ -200,11 +189,12 @@ void checkDiskChanges()
 
 void confirmOverwrite(DocumentEditor *editor, const QString &path)
 {
-    const FileStamp &recorded = editor->diskStamp();
+    Document *document = editor->document();
+    const FileStamp &recorded = document->diskStamp();
     if (!recorded.known) {
         return;
     }
-    if (path != editor->filePath()) {
+    if (path != document->filePath()) {
         // Another name is the document's own file only when it names the same file.
         FileStamp there;
         try {
@@ -226,7 +216,7 @@ void confirmOverwrite(DocumentEditor *editor, const QString &path)
         m->busy = true;
     }
     showTab(editor);
-    rememberTold(editor, path);
+    rememberTold(document, path);
     const bool vanished = change == DiskChange::Vanished;
     const QString text = vanished
         ? QStringLiteral("The file \"%1\" has been deleted or moved by another program since it was opened or "

@@ -11,7 +11,7 @@
 #include "platform/highlighters.h"
 #include "platform/prompts.h"
 
-#include <QFileInfo>
+#include <QPointer>
 
 #include <memory>
 
@@ -61,7 +61,7 @@ int tabOfFile(const QString &path)
         return -1;
     }
     for (int i = 0; wanted.exists && i < tabs()->count(); ++i) {
-        const QString own = tabs()->editorAt(i)->filePath();
+        const QString own = tabs()->editorAt(i)->document()->filePath();
         if (!own.isEmpty() && namesFile(own, wanted)) {
             return i;
         }
@@ -85,24 +85,22 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
     auto editor = std::make_unique<DocumentEditor>();
     const QString byName = FileName.isEmpty() ? QString() : syntaxForFileName(FileName);
     editor->setSyntax(byName.isEmpty() ? Syntax : byName);
-    QString caption;
     if (FileName.isEmpty()) {
         if (!Content.isEmpty()) {
             editor->loadBytes(withLineEnds(Content, LineEnd::Lf));
         }
-        caption = QStringLiteral("Untitled-%1").arg(FCount);
+        editor->document()->setUntitledNumber(FCount);
         ++FCount;
     } else {
         const std::unique_ptr<SourceFile> file = openDocumentFile(FileName);
         if (!readDocumentFile(editor.get(), *file, false)) {
             throw SilentAbort();
         }
-        editor->setFilePath(FileName);
-        caption = QFileInfo(FileName).fileName();
+        editor->document()->setFilePath(FileName);
     }
     DocumentEditor *e = editor.release();
     connectEditor(e);
-    const int index = tabs()->addTab(e, caption);
+    const int index = tabs()->addDocument(e);
     tabs()->showModified(e);
     watchDocument(e);
     tabs()->setCurrentIndex(index);
@@ -127,28 +125,28 @@ bool SaveDocument(int PageIndex, bool SaveAs)
     if (!editor) {
         return false;
     }
+    Document *document = editor->document();
     bool saved = false;
-    if (editor->filePath().isEmpty() || SaveAs) {
+    if (document->filePath().isEmpty() || SaveAs) {
         FileRequest request;
         request.filter = kSaveFilter;
-        request.proposedName = tabs()->tabText(index);
+        request.proposedName = document->displayName();
         request.confirmOverwrite = true;
         const QString name = prompts().saveFileName(Form1, request);
         if (!name.isEmpty()) {
             confirmOverwrite(editor, name);
             tabs()->setCurrentIndex(index);
             editor->saveFile(name);
-            editor->setFilePath(name);
-            tabs()->setTabText(index, QFileInfo(name).fileName());
+            document->setFilePath(name);
             watchDocument(editor);
             saved = true;
         }
-    } else if (editor->isBinary() && !editor->isModified()) {
+    } else if (document->isBinary() && !editor->isModified()) {
         // Writing it would change its line ends and could damage it; Save As still writes it.
         saved = true;
     } else {
-        confirmOverwrite(editor, editor->filePath());
-        editor->saveFile(editor->filePath());
+        confirmOverwrite(editor, document->filePath());
+        editor->saveFile(document->filePath());
         saved = true;
     }
     if (saved) {
@@ -161,11 +159,17 @@ bool SaveDocument(int PageIndex, bool SaveAs)
     return saved;
 }
 
+// Each document is saved where its tab is when its turn comes.
 void SaveAll()
 {
-    const int n = tabs()->count();
-    for (int i = 0; i < n; ++i) {
-        SaveDocument(i, false);
+    QList<QPointer<DocumentEditor>> editors;
+    for (int i = 0; i < tabs()->count(); ++i) {
+        editors.append(tabs()->editorAt(i));
+    }
+    for (const QPointer<DocumentEditor> &editor : editors) {
+        if (const int index = editor ? tabs()->indexOfEditor(editor) : -1; index >= 0) {
+            SaveDocument(index, false);
+        }
     }
 }
 
@@ -178,7 +182,8 @@ void CloseDocument(int PageIndex, bool AppClose)
     }
     if (editor->isModified()) {
         tabs()->setCurrentIndex(index);
-        const QString question = QStringLiteral("Save file \"") + tabs()->tabText(index) + QStringLiteral("\" ?");
+        const QString question
+            = QStringLiteral("Save file \"") + editor->document()->displayName() + QStringLiteral("\" ?");
         switch (prompts().askYesNoCancel(QStringLiteral("Vellumark"), question)) {
         case Answer::Cancel:
             throw SilentAbort();
@@ -213,10 +218,10 @@ void CloseAll(bool AppClose)
 void UpdateSyntax()
 {
     DocumentEditor *editor = DocumentTabs::activeEditor();
-    if (!editor || editor->filePath().isEmpty()) {
+    if (!editor || editor->document()->filePath().isEmpty()) {
         return;
     }
-    const QString syntax = syntaxForFileName(editor->filePath());
+    const QString syntax = syntaxForFileName(editor->document()->filePath());
     if (!syntax.isEmpty()) {
         editor->setSyntax(syntax);
     }

@@ -4,7 +4,6 @@
 #include "core/searchtext.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
-#include "platform/keymap.h"
 #include "platform/matchcounter.h"
 #include "platform/matchmarks.h"
 #include "platform/replace.h"
@@ -21,8 +20,6 @@
 
 namespace
 {
-using S = QsciScintillaBase;
-
 constexpr int kFieldWidth = 320;
 
 // An option box that a click ticks without taking the focus from the find field.
@@ -90,7 +87,7 @@ FindBar::~FindBar() = default;
 
 TextMatch FindBar::selectionOf(DocumentEditor *editor)
 {
-    return { editor->SendScintilla(S::SCI_GETSELECTIONSTART), editor->SendScintilla(S::SCI_GETSELECTIONEND) };
+    return { editor->selectionStart(), editor->selectionEnd() };
 }
 
 void FindBar::buildFindRow(QWidget *row)
@@ -190,14 +187,8 @@ void FindBar::keyPressEvent(QKeyEvent *event)
 // other key.
 bool FindBar::undoInDocument(const QKeyEvent *key)
 {
-    const int action = actionForKey(key->key(), key->modifiers());
     DocumentEditor *e = editor();
-    if (!e || (action != S::SCI_UNDO && action != S::SCI_REDO)) {
-        return false;
-    }
-    e->runKeyAction(action);
-    e->settle();
-    return true;
+    return e && e->runUndoRedoKey(key->key(), key->modifiers());
 }
 
 DocumentEditor *FindBar::editor()

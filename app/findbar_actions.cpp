@@ -16,13 +16,10 @@
 
 namespace
 {
-using S = QsciScintillaBase;
-
 TextMatch wordAtCaret(DocumentEditor *editor)
 {
-    const auto caret = static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS));
-    return { editor->SendScintilla(S::SCI_WORDSTARTPOSITION, caret, 1L),
-        editor->SendScintilla(S::SCI_WORDENDPOSITION, caret, 1L) };
+    const qint64 caret = editor->caretPosition();
+    return { editor->wordStartAt(caret), editor->wordEndAt(caret) };
 }
 }
 
@@ -201,8 +198,7 @@ void FindBar::showTooCostly()
 
 void FindBar::select(DocumentEditor *editor, const TextMatch &match)
 {
-    editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(match.start), static_cast<long>(match.end));
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    editor->selectRange(match.start, match.end);
     m_selected = match;
     editor->settle();
 }

@@ -11,11 +11,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-namespace
-{
-using S = QsciScintillaBase;
-}
-
 GoToLineBar::GoToLineBar(QWidget *parent)
     : QWidget(parent)
 {
@@ -80,11 +75,8 @@ void GoToLineBar::go()
     }
     const LineColumn place = clampLineColumn(*typed, editor->statusLines());
     // The column counts screen columns, as the status bar does; past the line's end is its end.
-    const long pos = editor->SendScintilla(
-        S::SCI_FINDCOLUMN, static_cast<unsigned long>(place.line - 1), static_cast<long>(place.column - 1));
-    editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
-    editor->SendScintilla(S::SCI_VERTICALCENTRECARET);
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    editor->placeCaretAtColumn(static_cast<long>(place.line - 1), static_cast<long>(place.column - 1));
+    editor->centreCaretLine();
     leave();
     editor->settle();
 }

@@ -1,4 +1,5 @@
 // Preview of the active document in the desktop's default application.
+#include "app/appexec.h"
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
@@ -11,18 +12,18 @@ QString PTempPath;
 
 void PreviewDocument()
 {
-    DocumentTabs *tabs = Form1->PageControl1;
     DocumentEditor *editor = DocumentTabs::activeEditor();
     if (!editor) {
         return;
     }
     // A document with a file is shown as last saved, in the application chosen for the file's type.
     // The opener is given a full path: a name starting with "-" would be read as an option.
-    if (!editor->filePath().isEmpty()) {
-        AppExec(QFileInfo(editor->filePath()).absoluteFilePath());
+    const Document *document = editor->document();
+    if (!document->filePath().isEmpty()) {
+        AppExec(QFileInfo(document->filePath()).absoluteFilePath(), Form1);
         return;
     }
-    const QString copy = PTempPath + tabs->tabText(tabs->currentIndex()) + QStringLiteral(".html");
+    const QString copy = PTempPath + document->displayName() + QStringLiteral(".html");
     writeOwnFile(copy, editor->bytes(), editor->lineEnd());
-    AppExec(QFileInfo(copy).absoluteFilePath());
+    AppExec(QFileInfo(copy).absoluteFilePath(), Form1);
 }

@@ -43,9 +43,10 @@ void UpdateFileName()
     if (!editor) {
         return;
     }
-    QString name = editor->filePath();
+    // The file's full name, or the untitled document's name.
+    QString name = editor->document()->filePath();
     if (name.isEmpty()) {
-        name = Form1->PageControl1->tabText(Form1->PageControl1->currentIndex());
+        name = editor->document()->displayName();
     }
     Form1->StatusPanel[2]->setText(name);
     const QString title = name + QStringLiteral(" - ") + PAD;

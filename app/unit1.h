@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/appexec.h"
-
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>

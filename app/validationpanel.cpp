@@ -94,7 +94,7 @@ void ValidationPanel::Validate()
         m_checking = editor;
     }
     Record &record = m_records[editor];
-    record.documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
+    record.documentName = editor->document()->displayName();
     record.edited = connect(editor, &DocumentEditor::edited, this, &ValidationPanel::documentEdited);
     record.closed = connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
     record.result = m_checking ? tr("Checking…") : checkDescription(plan, false);
@@ -216,16 +216,12 @@ void ValidationPanel::goToProblem(QTreeWidgetItem *item)
     if (!item || found == m_records.end()) {
         return;
     }
-    using S = QsciScintillaBase;
-    const long lines = editor->SendScintilla(S::SCI_GETLINECOUNT);
-    const long line
-        = static_cast<long>(std::clamp<qint64>(item->data(LineColumn, kLineRole).toLongLong() - 1, 0, lines - 1));
-    const long start = editor->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const long end = editor->SendScintilla(S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    const qsizetype offset = columnOffset(editor->bytesRange(start, end),
+    const long line = static_cast<long>(
+        std::clamp<qint64>(item->data(LineColumn, kLineRole).toLongLong() - 1, 0, editor->lines() - 1));
+    const qint64 start = editor->lineStartPosition(line);
+    const qsizetype offset = columnOffset(editor->bytesRange(start, editor->lineEndPosition(line)),
         item->data(LineColumn, kColumnRole).toLongLong(), found->second.tabWidth, line == 0);
-    editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(start + offset));
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    editor->placeCaret(start + offset);
     editor->setFocus();
 }
 

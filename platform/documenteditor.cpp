@@ -35,6 +35,7 @@ QFont DocumentEditor::documentFont()
 
 DocumentEditor::DocumentEditor(QWidget *parent)
     : QsciScintilla(parent)
+    , m_document(new Document(this))
 {
     installEditorAccessibility();
     configure();
@@ -272,8 +273,8 @@ bool DocumentEditor::reloadFile(SourceFile &file, const std::function<bool(qint6
 void DocumentEditor::takeFile(const SourceFile &file, bool crlf)
 {
     setLineEnd(crlf ? LineEnd::CrLf : LineEnd::Lf);
-    m_binary = file.kind() != TextKind::Text;
-    m_diskStamp = file.stamp();
+    m_document->setTextKind(file.kind());
+    m_document->setDiskStamp(file.stamp());
 }
 
 void DocumentEditor::saveFile(const QString &path)
@@ -286,10 +287,10 @@ void DocumentEditor::saveFile(const QString &path)
     const qint64 n = length();
     const char *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const FileStamp stamp = writeDocumentFile(path, [&](const ByteSink &sink) {
-        writeFileBytes(QByteArrayView(text, n), m_lineEnd, sink, kFilePieceSize, trimAt);
+        writeFileBytes(QByteArrayView(text, n), lineEnd(), sink, kFilePieceSize, trimAt);
     });
     trimEditedLine();
-    m_diskStamp = stamp;
+    m_document->setDiskStamp(stamp);
 }
 
 qint64 DocumentEditor::length() const
@@ -335,7 +336,7 @@ QByteArray DocumentEditor::selectedBytes() const
             SendScintilla(SCI_GETSELECTIONNEND, static_cast<unsigned long>(i)) });
     }
     std::sort(pieces.begin(), pieces.end());
-    const QByteArray eol = m_lineEnd == LineEnd::CrLf ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray eol = lineEnd() == LineEnd::CrLf ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray out;
     for (int i = 0; i < pieces.size(); ++i) {
         if (i > 0) {
@@ -400,16 +401,16 @@ void DocumentEditor::insertAtCaret(const QByteArray &text)
 
 void DocumentEditor::setLineEnd(LineEnd lineEnd)
 {
-    m_lineEnd = lineEnd;
+    m_document->setLineEnd(lineEnd);
     setEolMode(lineEnd == LineEnd::CrLf ? EolWindows : EolUnix);
 }
 
 void DocumentEditor::setSyntax(const QString &syntax)
 {
-    if (syntax == m_syntax && (m_lexer || syntax.isEmpty())) {
+    if (syntax == m_document->syntax() && (m_lexer || syntax.isEmpty())) {
         return;
     }
-    m_syntax = syntax;
+    m_document->setSyntax(syntax);
     QsciLexer *lexer = createHighlighter(syntax, documentFont(), this);
     QsciLexer *old = m_lexer;
     m_lexer = lexer;

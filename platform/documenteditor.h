@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/docfile.h"
-#include "platform/filestamp.h"
+#include "platform/document.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -12,9 +12,10 @@
 class QsciLexer;
 class SourceFile;
 
-// The editor of one document. The text is bytes: it goes in and out only through Scintilla's
-// length-based messages, so every byte of a loaded line (invalid UTF-8, Latin-1, NUL, a byte-order
-// mark) stays as it was. Shown as UTF-8.
+// The editor of one document: it shows the text, and keeps the document's file facts (see
+// platform/document.h) in step with what it loads and saves. The text is bytes: it goes in and
+// out only through Scintilla's length-based messages, so every byte of a loaded line (invalid
+// UTF-8, Latin-1, NUL, a byte-order mark) stays as it was. Shown as UTF-8.
 //
 // Edits never reach QScintilla's own insert/delete notifications (their accessibility hook counts
 // characters from the start of the document on every edit); the editor tracks what it needs from
@@ -40,13 +41,8 @@ public:
     // once the file is written do the trailing blanks of the line last edited go, as they did
     // in the file. Throws OsError and leaves the document as it was.
     void saveFile(const QString &path);
-    // The document's file as loaded or last saved.
-    const FileStamp &diskStamp() const { return m_diskStamp; }
-    // A newer stamp of the file holding the same bytes (see compareWithDisk), so that later checks
-    // need not read them again.
-    void confirmDiskStamp(const FileStamp &stamp) { m_diskStamp = stamp; }
-    // Whether the file loaded did not look like text (NUL bytes, a UTF-16 or UTF-32 byte-order mark).
-    bool isBinary() const { return m_binary; }
+    // The document shown, made with the editor and owned by it.
+    Document *document() const { return m_document; }
 
     QByteArray bytes() const;
     QByteArray bytesRange(qint64 from, qint64 to) const;
@@ -61,13 +57,13 @@ public:
     // Inserts bytes at the caret as one edit; the caret ends after them.
     void insertAtCaret(const QByteArray &text);
 
-    QString filePath() const { return m_filePath; }
-    void setFilePath(const QString &path) { m_filePath = path; }
-    LineEnd lineEnd() const { return m_lineEnd; }
+    // The line end typed and saved, the document's.
+    LineEnd lineEnd() const { return m_document->lineEnd(); }
     void setLineEnd(LineEnd lineEnd);
-    // The colouring of a syntax kind ("html", "css", "php"; anything else: none).
+    // The colouring of a syntax kind ("html", "css", "php"; anything else: none), recorded in
+    // the document.
     void setSyntax(const QString &syntax);
-    QString syntax() const { return m_syntax; }
+    QString syntax() const { return m_document->syntax(); }
     // Courier New 13 px, or the nearest fixed-pitch font present.
     static QFont documentFont();
 
@@ -82,6 +78,38 @@ public:
     void runKeyAction(int action);
     // Selects the whole text, as Ctrl+A does.
     void selectAllText();
+    // Runs the key when the keystroke table binds it to undo or redo, and reports the edit;
+    // false for any other key.
+    bool runUndoRedoKey(int key, Qt::KeyboardModifiers modifiers);
+
+    // Places by byte position; lines count from 0.
+    qint64 caretPosition() const;
+    qint64 selectionStart() const;
+    qint64 selectionEnd() const;
+    // The start and end of the word at or around a position (the position itself when there is none).
+    qint64 wordStartAt(qint64 pos) const;
+    qint64 wordEndAt(qint64 pos) const;
+    // A line's first byte, and the place before its line end.
+    qint64 lineStartPosition(long line) const;
+    qint64 lineEndPosition(long line) const;
+    // Selects from `from` to `to`, the caret at `to`; Up and Down keep its column from there.
+    void selectRange(qint64 from, qint64 to);
+    // Moves the caret there, shown, without a selection; Up and Down keep its column from there.
+    void placeCaret(qint64 pos);
+    // As placeCaret, at a screen column of a line (tabs count to the next tab stop); past the
+    // line's end is its end.
+    void placeCaretAtColumn(long line, long column);
+    // Scrolls the caret's line to the middle of the view.
+    void centreCaretLine();
+    // The caret's line and screen column and the first line in view, to come back to after the
+    // text is loaded again.
+    struct ViewPlace {
+        long line;
+        long column;
+        long firstVisible;
+    };
+    ViewPlace viewPlace() const;
+    void restoreViewPlace(const ViewPlace &place);
 
     // Reports edits made through raw messages: call after such a change.
     void settle();
@@ -151,10 +179,7 @@ private:
     void widenMeasureCache(qint64 textLength);
     bool gapFarFromCaret() const;
 
-    QString m_filePath;
-    FileStamp m_diskStamp;
-    bool m_binary = false;
-    LineEnd m_lineEnd = LineEnd::Lf;
+    Document *m_document;
     // CR and LF bytes in the text. Scintilla announces an insertion before making it, without its
     // text, so the inserted range is counted once it is in place: at the next notification or read.
     mutable qint64 m_breakBytes = 0;
@@ -185,5 +210,4 @@ private:
     int m_gutterDigits = 0;
     QByteArray m_markWord;
     QsciLexer *m_lexer = nullptr;
-    QString m_syntax;
 };

@@ -25,6 +25,21 @@ DocumentTabs::~DocumentTabs()
     }
 }
 
+int DocumentTabs::addDocument(DocumentEditor *editor)
+{
+    connect(editor->document(), &Document::nameChanged, this, &DocumentTabs::showName);
+    return addTab(editor, editor->document()->displayName());
+}
+
+void DocumentTabs::showName(Document *document)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (editorAt(i) && editorAt(i)->document() == document) {
+            setTabText(i, document->displayName());
+        }
+    }
+}
+
 DocumentEditor *DocumentTabs::editorAt(int index) const
 {
     return qobject_cast<DocumentEditor *>(widget(index));

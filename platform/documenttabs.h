@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+class Document;
 class DocumentEditor;
 
 // The tab control of the main window: one page per document, each page being the document's
@@ -14,6 +15,8 @@ public:
     explicit DocumentTabs(QWidget *parent = nullptr);
     ~DocumentTabs() override;
 
+    // Adds a page for the editor, captioned with its document's name, which the caption follows.
+    int addDocument(DocumentEditor *editor);
     DocumentEditor *editorAt(int index) const;
     int indexOfEditor(const DocumentEditor *editor) const;
     // Shows whether the editor's document is modified in its tab's image: the red dot while it
@@ -32,4 +35,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showName(Document *document);
 };

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void changeToldWhenActive_data();
     void changeToldWhenActive();
     void twoTabsOneFile();
+    void changeFollowsDocumentAsTabsMove();
     void changedAgainWhileAsked();
     void deletedFileToldOnce();
     void ownSavesAskNothing();
@@ -302,6 +304,49 @@ void TestDiskFiles::twoTabsOneFile()
     QVERIFY(!first->isModified());
 }
 
+// What is known of a document's file stays with the document when its tab moves: each change is
+// told about the document whose file changed, and a reload fills that document only.
+void TestDiskFiles::changeFollowsDocumentAsTabsMove()
+{
+    const QString a = file(QStringLiteral("a.html"));
+    const QString b = file(QStringLiteral("b.html"));
+    writeAll(a, "a\n");
+    writeAll(b, "b\n");
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), a }));
+    NewDocument(QByteArray(), b, QStringLiteral("html"));
+    NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    DocumentEditor *editorA = tabs()->editorAt(0);
+    DocumentEditor *editorB = tabs()->editorAt(1);
+
+    // Untitled-1, b.html, a.html; the untitled document active while b.html changes.
+    tabs()->tabBar()->moveTab(0, 2);
+    tabs()->setCurrentIndex(0);
+    writeAll(b, "b changed\n");
+    prompts().choices << QStringLiteral("Reload");
+    tabs()->setCurrentIndex(2);
+    QTest::qWait(400);
+    QVERIFY(prompts().questions.isEmpty());
+    tabs()->setCurrentIndex(tabs()->indexOfEditor(editorB));
+    expectQuestions(1);
+    QVERIFY2(prompts().questions.first().contains(QLatin1Char('"') + b + QLatin1Char('"')),
+        qPrintable(prompts().questions.first()));
+    QCOMPARE(editorB->bytes(), QByteArray("b changed\n"));
+    QCOMPARE(editorA->bytes(), QByteArray("a\n"));
+
+    // a.html, Untitled-1, b.html: a change of a.html is a.html's.
+    tabs()->tabBar()->moveTab(2, 0);
+    writeAll(a, "a changed\n");
+    prompts().choices << QStringLiteral("Keep This Version");
+    tabs()->setCurrentIndex(tabs()->indexOfEditor(editorA));
+    expectQuestions(2);
+    QVERIFY2(prompts().questions.last().contains(QLatin1Char('"') + a + QLatin1Char('"')),
+        qPrintable(prompts().questions.last()));
+    QCOMPARE(editorA->bytes(), QByteArray("a\n"));
+    QCOMPARE(editorB->bytes(), QByteArray("b changed\n"));
+    tabs()->setCurrentIndex(tabs()->indexOfEditor(editorB));
+    expectQuestions(2);
+}
+
 void TestDiskFiles::deletedFileToldOnce()
 {
     const QString path = file(QStringLiteral("gone.html"));
@@ -518,7 +563,7 @@ void TestDiskFiles::failedSaveLeavesDocument()
         qPrintable(prompts().errors.first()));
     QCOMPARE(editor()->bytes(), QByteArray("keepx  \n"));
     QVERIFY(editor()->isModified());
-    QCOMPARE(editor()->filePath(), path);
+    QCOMPARE(editor()->document()->filePath(), path);
     QCOMPARE(readAll(path), QByteArray("keep\n"));
 
     pressSave();

@@ -299,7 +299,7 @@ void TestDocuments::roundTrip()
     }
     OpenDocument();
     QCOMPARE(editor()->bytes(), bytes);
-    QCOMPARE(editor()->filePath(), path);
+    QCOMPARE(editor()->document()->filePath(), path);
     QVERIFY(!editor()->isModified());
     const QString target = notText ? m_dir->filePath(QStringLiteral("g.php")) : path;
     m_app.prompts().saveNames << target;
@@ -334,7 +334,7 @@ void TestDocuments::failedSaveChangesNothing()
     QCOMPARE(m_app.prompts().errors.size(), 1);
     QVERIFY2(m_app.prompts().errors.first().contains(reason), qPrintable(m_app.prompts().errors.first()));
     QCOMPARE(readAll(path), QByteArray("old\n"));
-    QCOMPARE(editor()->filePath(), path);
+    QCOMPARE(editor()->document()->filePath(), path);
     QCOMPARE(captions(), QStringList { "keep.html" });
     QVERIFY(editor()->isModified());
     QCOMPARE(tabs()->tabIcon(0).cacheKey(), ImageList1(ImageModified).cacheKey());

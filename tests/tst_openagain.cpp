@@ -117,7 +117,7 @@ void TestOpenAgain::openFileShowsItsTab()
     open(m_dir.path() + QLatin1Char('/') + name, how);
     QCOMPARE(captions(), (QStringList { "a.html", "b.html" }));
     QCOMPARE(m_app.tabs()->currentIndex(), 0);
-    QCOMPARE(editor()->filePath(), a);
+    QCOMPARE(editor()->document()->filePath(), a);
     QCOMPARE(editor()->bytes(), QByteArray("x<p>a</p>\n"));
     QVERIFY(editor()->isModified());
     QVERIFY(editor()->hasFocus());

@@ -430,7 +430,7 @@ void TestSaveCrash::copyOfferedAtStart()
     QCOMPARE(m_app.tabs()->count(), answer == QStringLiteral("Open Copy") ? 2 : 1);
     if (answer == QStringLiteral("Open Copy")) {
         QCOMPARE(m_app.editor()->bytes(), m_old);
-        QCOMPARE(m_app.editor()->filePath(), copy);
+        QCOMPARE(m_app.editor()->document()->filePath(), copy);
     }
     QCOMPARE(keptCopies().size(), answer == QStringLiteral("Keep Copy") ? 1 : 0);
     QCOMPARE(QFile::exists(copy), answer != QStringLiteral("Delete Copy"));

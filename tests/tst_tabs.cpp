@@ -4,10 +4,12 @@
 #include "app/toolpanel.h"
 #include "app/unit1.h"
 #include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
 #include "tests/mainwindowfixture.h"
 #include "tests/testfiles.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabBar>
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void droppedFilesOpen_data();
     void droppedFilesOpen();
     void droppedTextStillInserts();
+    void documentsKnownByThemselvesNotByTabs();
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
@@ -266,6 +269,37 @@ void TestTabs::droppedTextStillInserts()
     QApplication::sendEvent(view, &drop);
     QCOMPARE(editor()->bytes(), QByteArray("aXYb\n"));
     QCOMPARE(m_app.tabs()->count(), 1);
+}
+
+// A document goes by its own name whatever its tab shows and wherever the tab is: two tabs showing
+// the same caption still save, ask and show as their own documents, and a save renames its own tab.
+void TestTabs::documentsKnownByThemselvesNotByTabs()
+{
+    QTemporaryDir dir;
+    const QString one = dir.filePath(QStringLiteral("one.html"));
+    NewDocument(QByteArray(), QString(), QStringLiteral("html"));
+    DocumentTabs *tabs = m_app.tabs();
+    tabs->tabBar()->moveTab(1, 0);
+    tabs->setTabText(0, QStringLiteral("page"));
+    tabs->setTabText(1, QStringLiteral("page"));
+    tabs->setCurrentIndex(1);
+    QCOMPARE(m_app.window()->StatusPanel[2]->text(), QStringLiteral("Untitled-1"));
+
+    QTest::keyClick(editor(), Qt::Key_A);
+    m_app.prompts().saveNames << one;
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_app.prompts().saveRequests.size(), 1);
+    QCOMPARE(m_app.prompts().saveRequests.first().proposedName, QStringLiteral("Untitled-1"));
+    QCOMPARE(readAll(one), QByteArray("a\n"));
+    QCOMPARE(captions(), (QStringList { "page", "one.html" }));
+
+    tabs->setCurrentIndex(0);
+    QCOMPARE(m_app.window()->StatusPanel[2]->text(), QStringLiteral("Untitled-2"));
+    QTest::keyClick(editor(), Qt::Key_B);
+    m_app.prompts().answers << Answer::Cancel;
+    QTest::keyClick(editor(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(m_app.prompts().questions, QStringList { QStringLiteral("Vellumark|Save file \"Untitled-2\" ?") });
+    QCOMPARE(captions(), (QStringList { "page", "one.html" }));
 }
 
 QTEST_MAIN(TestTabs)

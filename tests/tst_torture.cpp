@@ -401,7 +401,7 @@ void TestTorture::saveAndReopen()
     answerOpenQuestion(expected);
     OpenDocument();
     DocumentEditor *reopened = active();
-    QVERIFY2(reopened->filePath() == path && reopened->bytes() == expected && !reopened->isModified(),
+    QVERIFY2(reopened->document()->filePath() == path && reopened->bytes() == expected && !reopened->isModified(),
         qPrintable(where()));
     QVERIFY2(reopened->lineEnd() == (hasCrLf(expected) ? LineEnd::CrLf : LineEnd::Lf), qPrintable(where()));
 }

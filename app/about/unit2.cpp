@@ -138,10 +138,10 @@ void TForm2::keyPressEvent(QKeyEvent *event)
 
 void TForm2::Label4Click()
 {
-    runCommand([] { AppExec(kWebAddress); });
+    runCommand([this] { AppExec(kWebAddress, this); });
 }
 
 void TForm2::Label8Click()
 {
-    runCommand([] { AppExec(QStringLiteral("mailto:") + kMailAddress); });
+    runCommand([this] { AppExec(QStringLiteral("mailto:") + kMailAddress, this); });
 }
