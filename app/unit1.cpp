@@ -209,7 +209,8 @@ void TForm1::buildContent()
     close->setMinimumWidth(53);
     Commands->bind(close, CommandId::Close);
     PageControl1->setCornerWidget(close, Qt::TopRightCorner);
-    buildBars(panel2);
+    connect(PageControl1, &DocumentTabs::tabMiddleClicked, this,
+        [](int index) { runCommand([index] { CloseDocument(index, false); }); });
 
     Splitter1->addWidget(Panel1);
     Splitter1->addWidget(panel2);

@@ -43,9 +43,10 @@ public:
     TToolPanel *ToolPanel = nullptr;
     QMenu *PopupMenu1 = nullptr;
     // Below the tabs, hidden until asked for: the find bar (Ctrl+F, Ctrl+H) and, in its place, the
-    // go-to-line field (Ctrl+G).
-    FindBar *FindBar1 = nullptr;
-    GoToLineBar *GoToLine1 = nullptr;
+    // go-to-line field (Ctrl+G). Both are made the first time either is asked for, not with the
+    // window.
+    FindBar *findBar();
+    GoToLineBar *goToLineBar();
     // One action for each command of the program; every control, key and the palette run them.
     CommandRegistry *Commands = nullptr;
 
@@ -78,7 +79,7 @@ private:
     void buildNewMenu(QToolButton *newButton);
     void buildContent();
     void buildStatusBar();
-    void buildBars(QWidget *panel);
+    void buildBars();
     void bindToolPanel();
     // What the command of a row does, whichever control, key or palette row ran it.
     void runCommandRow(const Command &c);
@@ -89,6 +90,8 @@ private:
 
     // A window key is being passed on to the control it was pressed in (see eventFilter).
     bool m_passingKeyOn = false;
+    FindBar *FindBar1 = nullptr;
+    GoToLineBar *GoToLine1 = nullptr;
 };
 
 extern TForm1 *Form1;

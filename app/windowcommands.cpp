@@ -1,5 +1,5 @@
 // The main window's bars below the tabs (the find bar and the go-to-line field) and what opens
-// them, closing a document with a middle click on its tab, and files dropped on the window.
+// them, and files dropped on the window.
 #include "app/findbar.h"
 #include "app/gotoline.h"
 #include "app/unit1.h"
@@ -11,33 +11,49 @@
 #include <QLayout>
 #include <QTimer>
 
-void TForm1::buildBars(QWidget *panel)
+// At the bottom of the tabs' column, the find bar above the go-to-line field.
+void TForm1::buildBars()
 {
+    QWidget *panel = PageControl1->parentWidget();
     FindBar1 = new FindBar(panel);
     GoToLine1 = new GoToLineBar(panel);
     panel->layout()->addWidget(FindBar1);
     panel->layout()->addWidget(GoToLine1);
     connect(PageControl1, &QTabWidget::currentChanged, FindBar1, &FindBar::followActiveEditor);
-    connect(PageControl1, &DocumentTabs::tabMiddleClicked, this,
-        [](int index) { runCommand([index] { CloseDocument(index, false); }); });
+}
+
+FindBar *TForm1::findBar()
+{
+    if (!FindBar1) {
+        buildBars();
+    }
+    return FindBar1;
+}
+
+GoToLineBar *TForm1::goToLineBar()
+{
+    if (!GoToLine1) {
+        buildBars();
+    }
+    return GoToLine1;
 }
 
 void TForm1::openFindBar(bool withReplace)
 {
-    GoToLine1->hide();
-    FindBar1->openBar(withReplace);
+    goToLineBar()->hide();
+    findBar()->openBar(withReplace);
 }
 
 void TForm1::findAgain(bool backwards)
 {
-    GoToLine1->hide();
-    FindBar1->findAgain(backwards);
+    goToLineBar()->hide();
+    findBar()->findAgain(backwards);
 }
 
 void TForm1::openGoToLine()
 {
-    FindBar1->closeBar();
-    GoToLine1->openBar();
+    findBar()->closeBar();
+    goToLineBar()->openBar();
 }
 
 void TForm1::openDroppedFiles(const QStringList &files)

@@ -95,7 +95,7 @@ int next(const QString &file)
             best[1] = std::min(best[1], ms(t));
             found[1] = m ? m->start : -1;
             // F3 in the find bar: the same search, the selection, the marks and the start of a count.
-            FindBar *bar = window.FindBar1;
+            FindBar *bar = window.findBar();
             bar->matchCase->setChecked(c.matchCase);
             bar->findText->setText(QString::fromUtf8(c.text));
             editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(middle));
@@ -188,15 +188,15 @@ int latency(const QString &file, int keys)
     editor->setFocus();
     type(editor, QStringLiteral("z")); // the first edit far away moves the component's gap once
     const Latency plain = typeKeys(editor, keys);
-    window.FindBar1->openBar(false);
-    type(window.FindBar1->findText, QStringLiteral("class"));
+    window.findBar()->openBar(false);
+    type(window.findBar()->findText, QStringLiteral("class"));
     QCoreApplication::processEvents();
     editor->setFocus();
     const Latency withBar = typeKeys(editor, keys);
     std::printf("key to repaint, middle of 100 MB: find bar closed median_ms=%.2f p90_ms=%.2f cpu_median_ms=%.2f; "
                 "find bar showing \"class\" median_ms=%.2f p90_ms=%.2f cpu_median_ms=%.2f (count: %s)\n",
         plain.median, plain.p90, plain.cpuMedian, withBar.median, withBar.p90, withBar.cpuMedian,
-        qPrintable(window.FindBar1->countLabel->text()));
+        qPrintable(window.findBar()->countLabel->text()));
     return 0;
 }
 

@@ -51,7 +51,7 @@ int typeExpression(const QString &file, const QString &expression)
 {
     TForm1 window({ QStringLiteral("bench") });
     Bench::openInWindow(window, file);
-    FindBar *bar = window.FindBar1;
+    FindBar *bar = window.findBar();
     bar->openBar(false);
     bar->regularExpression->setChecked(true);
     bar->findText->clear();

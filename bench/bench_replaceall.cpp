@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     DocumentEditor *editor = DocumentTabs::activeEditor();
-    FindBar *bar = window.FindBar1;
+    FindBar *bar = window.findBar();
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0UL);
     QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
     if (argc > 4) {

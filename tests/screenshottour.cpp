@@ -129,19 +129,19 @@ private:
     {
         m_steps.append([this] {
             m_window->PageControl1->setCurrentIndex(0);
-            m_window->FindBar1->openBar(true);
-            type(m_window->FindBar1->findText, QStringLiteral("world"));
-            type(m_window->FindBar1->replaceText, QStringLiteral("there"));
+            m_window->findBar()->openBar(true);
+            type(m_window->findBar()->findText, QStringLiteral("world"));
+            type(m_window->findBar()->replaceText, QStringLiteral("there"));
             shootWhenIdle(m_window, QStringLiteral("main-findbar"));
         });
         m_steps.append([this] {
-            m_window->FindBar1->closeBar();
-            m_window->GoToLine1->openBar();
-            type(m_window->GoToLine1->lineText, QStringLiteral("6:10"));
+            m_window->findBar()->closeBar();
+            m_window->goToLineBar()->openBar();
+            type(m_window->goToLineBar()->lineText, QStringLiteral("6:10"));
             shootWhenIdle(m_window, QStringLiteral("main-gotoline"));
         });
         m_steps.append([this] {
-            m_window->GoToLine1->cancel();
+            m_window->goToLineBar()->cancel();
             next();
         });
     }

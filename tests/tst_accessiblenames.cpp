@@ -194,7 +194,7 @@ void TestAccessibleNames::toolPanelControls()
 void TestAccessibleNames::barsBelowTheTabs()
 {
     const std::pair<int, QWidget *> bars[]
-        = { { Qt::Key_H, m_app.window()->FindBar1 }, { Qt::Key_G, m_app.window()->GoToLine1 } };
+        = { { Qt::Key_H, m_app.window()->findBar() }, { Qt::Key_G, m_app.window()->goToLineBar() } };
     // Find and replace fields, previous, next, four options, close, Replace, Replace All; the line
     // field and close.
     const int expected[] = { 11, 2 };

@@ -57,7 +57,7 @@ private Q_SLOTS:
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
-    FindBar *bar() const { return m_app.window()->FindBar1; }
+    FindBar *bar() const { return m_app.window()->findBar(); }
     void load(const QByteArray &text, int anchor, int caret);
     void openBar(bool withReplace = false);
     void setOptions(int options);

@@ -35,7 +35,7 @@ private Q_SLOTS:
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
-    FindBar *bar() const { return m_app.window()->FindBar1; }
+    FindBar *bar() const { return m_app.window()->findBar(); }
     void load(const QByteArray &text);
     void replaceByKeys(const QString &search, const QString &replacement, bool all);
     MainWindowFixture m_app;

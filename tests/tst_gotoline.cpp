@@ -41,7 +41,7 @@ private Q_SLOTS:
 
 private:
     DocumentEditor *editor() const { return m_app.editor(); }
-    GoToLineBar *bar() const { return m_app.window()->GoToLine1; }
+    GoToLineBar *bar() const { return m_app.window()->goToLineBar(); }
     void openBar();
     bool fieldIsRed() const;
     MainWindowFixture m_app;
@@ -143,7 +143,7 @@ void TestGoToLine::escapeCancels()
 // The field takes the find bar's place: opening one closes the other.
 void TestGoToLine::sharesThePlaceOfTheFindBar()
 {
-    FindBar *find = m_app.window()->FindBar1;
+    FindBar *find = m_app.window()->findBar();
     QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(find->isVisible());
     QTest::keyClick(find->findText, Qt::Key_G, Qt::ControlModifier);

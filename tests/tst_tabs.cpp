@@ -130,7 +130,7 @@ void TestTabs::ctrlTabGoesRound()
         QWidget *target = editor();
         if (i == 2) {
             QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
-            target = m_app.window()->FindBar1->findText;
+            target = m_app.window()->findBar()->findText;
         }
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(mods));
         seen << m_app.tabs()->currentIndex();

@@ -113,18 +113,18 @@ QWidget *TestWindowKeys::focusOn(const QString &place)
     QWidget *target = editor;
     if (place == QLatin1String("find field")) {
         QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
-        target = window->FindBar1->findText;
+        target = window->findBar()->findText;
     } else if (place == QLatin1String("replacement field") || place == QLatin1String("Replace All button")) {
         QTest::keyClick(editor, Qt::Key_H, Qt::ControlModifier);
         const int tabs = place == QLatin1String("replacement field") ? 1 : 3;
         for (int i = 0; i < tabs; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        target = place == QLatin1String("replacement field") ? static_cast<QWidget *>(window->FindBar1->replaceText)
-                                                             : window->FindBar1->replaceAll;
+        target = place == QLatin1String("replacement field") ? static_cast<QWidget *>(window->findBar()->replaceText)
+                                                             : window->findBar()->replaceAll;
     } else if (place == QLatin1String("go-to-line field")) {
         QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
-        target = window->GoToLine1->lineText;
+        target = window->goToLineBar()->lineText;
     } else if (place == QLatin1String("validation results")) {
         QTest::keyClick(editor, Qt::Key_F7);
         auto *panel = window->findChild<ValidationPanel *>();
