@@ -10,6 +10,7 @@
 #include "platform/filestamp.h"
 #include "platform/highlighters.h"
 #include "platform/prompts.h"
+#include "platform/recoverycopies.h"
 
 #include <QFileInfo>
 
@@ -105,6 +106,7 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
     const int index = tabs()->addTab(e, caption);
     tabs()->showModified(e);
     watchDocument(e);
+    mirrorWhileModified(e);
     tabs()->setCurrentIndex(index);
     UpdateFileName();
     UpdateSyntax();
