@@ -98,6 +98,26 @@ FileStamp stampOf(const QList<qint64> &n)
     return s;
 }
 
+// The stamp of the document's file as the killed run had it. Its digest is no good in this run:
+// a file that still looks as it did is digested again, so that saving over it asks nothing.
+FileStamp stampNow(const RecoveryNote &note)
+{
+    const FileStamp then = stampOf(note.diskStamp);
+    if (!then.known || !then.exists) {
+        return then;
+    }
+    try {
+        FileStamp now = stampOfPath(decodeFileName(note.path));
+        size_t digest = 0;
+        if (now.sameAs(then) && digestOfPath(decodeFileName(note.path), &digest)) {
+            now.digest = digest;
+            return now;
+        }
+    } catch (const OsError &) {
+    }
+    return then;
+}
+
 // Modified with nothing to undo: an edit made, taken as the saved state and undone, then redo
 // ended. The saved state is then out of reach until the document is saved.
 void markModified(DocumentEditor *editor)
@@ -197,7 +217,7 @@ void restoreCopy(DocumentEditor *editor, const LeftCopy &copy)
     }
     editor->setFilePath(decodeFileName(copy.note.path));
     editor->setLineEnd(copy.note.lineEnd);
-    editor->confirmDiskStamp(stampOf(copy.note.diskStamp));
+    editor->confirmDiskStamp(stampNow(copy.note));
     markModified(editor);
     const auto caret = static_cast<unsigned long>(std::clamp<qint64>(copy.note.caret, 0, editor->length()));
     editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret);

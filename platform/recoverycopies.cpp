@@ -97,10 +97,11 @@ void RecoveryCopies::finish()
         }
         ::unlink(self->m_runName.constData());
         ::close(self->m_runLock);
-        // Only empty folders go: the copies of other runs, and old bytes kept by a save, stay.
-        ::rmdir(folder().constData());
-        ::rmdir(stateFolderName().constData());
     }
+    // Only empty folders go (those a run before this one made too): the copies of other runs, and
+    // old bytes kept by a save, stay.
+    ::rmdir(folder().constData());
+    ::rmdir(stateFolderName().constData());
     delete self;
 }
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void copyGoes_data();
     void copyGoes();
     void restoreOpensModifiedDocuments();
+    void ownCopyRestoredAndSaved();
     void discardRemovesCopies();
     void copiesOfLiveRunNotOffered();
     void unreadableCopyReportedAndKept();
@@ -235,6 +236,30 @@ void TestRecovery::restoreOpensModifiedDocuments()
     QVERIFY(!first->isModified());
     RecoveryCopies::running()->flush();
     QCOMPARE(copyFiles().size(), 1);
+}
+
+// A copy the program wrote itself, left as a killed run leaves it, comes back whole, and saving it
+// writes the file without a question: nobody else changed it.
+void TestRecovery::ownCopyRestoredAndSaved()
+{
+    const QString path = m_dir->filePath(QStringLiteral("page.html"));
+    writeAll(path, "<p>x</p>\n");
+    open(path);
+    typeInto(m_app.editor(), QStringLiteral("hello"));
+    RecoveryCopies::running()->flush();
+    const QByteArray copy = readAll(QFile::decodeName(RecoveryCopies::running()->copyName(m_app.editor())));
+    m_app.prompts().answers << Answer::No;
+    QTest::keyClick(m_app.editor(), Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead"), QByteArray());
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead.1"), copy);
+    m_app.prompts().choices << "Restore";
+    offerRecoveryCopies();
+    QCOMPARE(m_app.editor()->bytes(), QByteArray("hello<p>x</p>\n"));
+    QTest::keyClick(m_app.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(path), QByteArray("hello<p>x</p>\n"));
+    QCOMPARE(m_app.prompts().questions.size(), 2);
+    QCOMPARE(m_app.prompts().unexpected, QStringList());
 }
 
 void TestRecovery::discardRemovesCopies()
