@@ -209,6 +209,12 @@ QByteArray RecoveryCopies::copyName(DocumentEditor *editor) const
     return found == m_mirrors.end() || !found->second.onDisk ? QByteArray() : nameOf(found->second);
 }
 
+bool RecoveryCopies::isCopyDue(DocumentEditor *editor) const
+{
+    const auto found = m_mirrors.find(editor);
+    return found != m_mirrors.end() && (found->second.quiet->isActive() || found->second.channel);
+}
+
 QByteArray RecoveryCopies::headOf(DocumentEditor *editor, qint64 size) const
 {
     RecoveryNote note;

@@ -41,6 +41,8 @@ public:
     void watch(DocumentEditor *editor);
     // Tests and benchmarks: waits until every copy due has been written.
     void flush();
+    // Whether a copy of the document is due or on its way.
+    bool isCopyDue(DocumentEditor *editor) const;
     // The copy file of a document, empty when none was written yet.
     QByteArray copyName(DocumentEditor *editor) const;
     // The recovery folder and the file this run holds locked there.
