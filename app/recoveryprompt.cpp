@@ -20,8 +20,7 @@ QString listOf(const QList<LeftCopy> &copies)
 {
     QString list;
     for (const LeftCopy &copy : copies) {
-        const QString where
-            = copy.note.path.isEmpty() ? QStringLiteral("never saved") : decodeFileName(copy.note.path);
+        const QString where = copy.note.path.isEmpty() ? QStringLiteral("never saved") : decodeFileName(copy.note.path);
         const QString when = QLocale().toString(
             QDateTime::fromMSecsSinceEpoch(copy.note.changedAt).toLocalTime(), QLocale::ShortFormat);
         list += QStringLiteral("\u2022 ") + copy.note.name + QStringLiteral(" (") + where
@@ -35,8 +34,7 @@ DocumentEditor *untouchedStartDocument()
 {
     DocumentTabs *tabs = DocumentTabs::current();
     DocumentEditor *editor = tabs && tabs->count() == 1 ? tabs->editorAt(0) : nullptr;
-    return editor && editor->filePath().isEmpty() && !editor->isModified() && editor->length() == 0 ? editor
-                                                                                                   : nullptr;
+    return editor && editor->filePath().isEmpty() && !editor->isModified() && editor->length() == 0 ? editor : nullptr;
 }
 
 // Opens a copy in a new tab of its own; the copy goes once its document is there.
@@ -101,8 +99,8 @@ void offerRecoveryCopies()
     }
     if (!unreadable.isEmpty()) {
         runCommand([&unreadable] {
-            throw OsError(QStringLiteral("Cannot read these recovery copies; they are kept where they are:\n\n")
-                + unreadable);
+            throw OsError(
+                QStringLiteral("Cannot read these recovery copies; they are kept where they are:\n\n") + unreadable);
         });
     }
 }

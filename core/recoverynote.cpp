@@ -57,8 +57,8 @@ QByteArray encodeRecoveryNote(const RecoveryNote &note)
 
 bool operator==(const RecoveryNote &a, const RecoveryNote &b)
 {
-    return a.path == b.path && a.name == b.name && a.syntax == b.syntax && a.lineEnd == b.lineEnd
-        && a.caret == b.caret && a.changedAt == b.changedAt && a.textSize == b.textSize && a.diskStamp == b.diskStamp;
+    return a.path == b.path && a.name == b.name && a.syntax == b.syntax && a.lineEnd == b.lineEnd && a.caret == b.caret
+        && a.changedAt == b.changedAt && a.textSize == b.textSize && a.diskStamp == b.diskStamp;
 }
 
 // Every field must be there and make sense; a field of a later version is passed over.

@@ -22,7 +22,6 @@ struct RecoveryNote {
     // The document's file as it was loaded or last saved (numbers of the editor's disk stamp), so
     // that a save after a restore still asks when another program changed the file meanwhile.
     QList<qint64> diskStamp;
-
 };
 
 bool operator==(const RecoveryNote &a, const RecoveryNote &b);

@@ -196,7 +196,8 @@ void restoreCopy(DocumentEditor *editor, const LeftCopy &copy)
         const DocumentEditor::MuteGuard mute(editor);
         editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
         editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-            static_cast<unsigned long>(copy.note.textSize + std::clamp<qint64>(copy.note.textSize / 32, 1 << 16, 16 << 20)));
+            static_cast<unsigned long>(
+                copy.note.textSize + std::clamp<qint64>(copy.note.textSize / 32, 1 << 16, 16 << 20)));
         while (done < copy.note.textSize) {
             const qsizetype want = std::min<qint64>(kPiece, copy.note.textSize - done);
             const qsizetype got = readFullyAt(fd.get(), piece.data(), want, copy.textOffset + done);

@@ -250,11 +250,13 @@ void RecoveryCopies::begin(DocumentEditor *editor)
     mirror.end = editor->length();
     const std::weak_ptr<SliceChannel> weak = channel;
     channel->setRoomCallback([this, editor, weak] {
-        QMetaObject::invokeMethod(this, [this, editor, weak] { feed(editor, weak.lock()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, editor, weak] { feed(editor, weak.lock()); }, Qt::QueuedConnection);
     });
     const quint64 id = ++mirror.generation;
     m_writer->write(nameOf(mirror), headOf(editor, mirror.end), channel, [this, editor, id](const QString &error) {
-        QMetaObject::invokeMethod(this, [this, editor, id, error] { written(editor, id, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, editor, id, error] { written(editor, id, error); }, Qt::QueuedConnection);
     });
     feed(editor, channel);
 }

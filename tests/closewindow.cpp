@@ -2,7 +2,6 @@
 // message), so that a test can end a real program normally on a screen without a window manager.
 // Usage: closewindow WINDOW_ID
 #include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 

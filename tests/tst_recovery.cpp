@@ -284,8 +284,8 @@ void TestRecovery::copiesOfLiveRunNotOffered()
     note.textSize = 4;
     const QString copy = leaveCopy("run-live", note, "mine");
     QProcess other;
-    other.start(QStringLiteral("flock"), { recoveryFolder() + QStringLiteral("/run-live"), QStringLiteral("sleep"),
-                                             QStringLiteral("60") });
+    other.start(QStringLiteral("flock"),
+        { recoveryFolder() + QStringLiteral("/run-live"), QStringLiteral("sleep"), QStringLiteral("60") });
     QVERIFY(other.waitForStarted());
     // flock has its lock once it runs its command.
     QTRY_COMPARE(QProcess::execute(QStringLiteral("flock"),
