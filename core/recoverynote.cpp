@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace
 {
 // The first field, with the NUL byte that ends it.
@@ -58,7 +60,11 @@ QByteArray encodeRecoveryNote(const RecoveryNote &note)
 bool operator==(const RecoveryNote &a, const RecoveryNote &b)
 {
     return a.path == b.path && a.name == b.name && a.syntax == b.syntax && a.lineEnd == b.lineEnd && a.caret == b.caret
-        && a.changedAt == b.changedAt && a.textSize == b.textSize && a.diskStamp == b.diskStamp;
+        && a.changedAt == b.changedAt
+        && a.textSize == b.textSize
+        // Element by element: Qt's own comparison hands a null pointer to memcmp for empty lists.
+        && a.diskStamp.size() == b.diskStamp.size()
+        && std::equal(a.diskStamp.cbegin(), a.diskStamp.cend(), b.diskStamp.cbegin());
 }
 
 // Every field must be there and make sense; a field of a later version is passed over.
