@@ -3,11 +3,11 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_recovery CORPUSDIR/page-100mb.html [RUNS]
 //
 // opens the file in the real main window (the caret in its middle) and prints: key-to-repaint
-// without recovery copies (median and worst of 30 keys); for RUNS copies (default 5) the time from
-// the last key until the copy is in place, the user-interface thread's processor time spent on the
-// copy, the longest the event loop went without running a 1 ms timer meanwhile, and how much the
-// process's peak memory rose over its size before the copy; then keys typed while a copy is on its
-// way (each of them drops it), against the keys without copies.
+// without recovery copies and with them while the typing goes on (median and worst of 30 keys); for RUNS copies
+// (default 5) the time from the last key until the copy is in place, the user-interface thread's processor time spent
+// on the copy, the longest the event loop went without running a 1 ms timer meanwhile, and how much the process's peak
+// memory rose over its size before the copy; then keys typed while a copy is on its way (each of them drops it),
+// against the keys without copies.
 #include "bench/keyrepaint.h"
 #include "bench/peakmemory.h"
 #include "platform/prompts.h"
@@ -140,6 +140,9 @@ int main(int argc, char *argv[])
 
     RecoveryCopies::start();
     mirrorWhileModified(editor);
+    const std::vector<double> watched = keys(editor, 30);
+    std::printf("key to repaint with copies kept, typing without a pause: median %.2f ms, worst %.2f ms\n",
+        median(watched), *std::max_element(watched.begin(), watched.end()));
     std::vector<double> wall, cpu, stall, rise;
     for (int i = 0; i < runs; ++i) {
         const CopyFigures f = oneCopy(editor, false);
