@@ -37,16 +37,41 @@ DocumentEditor *untouchedStartDocument()
     return editor && editor->filePath().isEmpty() && !editor->isModified() && editor->length() == 0 ? editor : nullptr;
 }
 
-// Opens a copy in a new tab of its own; the copy goes once its document is there.
+// The unchanged tab of the copy's file when that file is open already (named on the command line
+// of this start), so that the file is not open twice.
+DocumentEditor *openTabOf(const LeftCopy &copy)
+{
+    DocumentTabs *tabs = DocumentTabs::current();
+    const QString path = decodeFileName(copy.note.path);
+    for (int i = 0; !path.isEmpty() && i < tabs->count(); ++i) {
+        DocumentEditor *editor = tabs->editorAt(i);
+        if (editor->filePath() == path && !editor->isModified()) {
+            tabs->setCurrentIndex(i);
+            return editor;
+        }
+    }
+    return nullptr;
+}
+
+// Opens a copy in a tab of its own (or that of its file, when open and unchanged); the copy goes
+// once its document is there.
 void restore(const LeftCopy &copy)
 {
-    NewDocument(QByteArray(), QString(), copy.note.syntax.isEmpty() ? QStringLiteral("html") : copy.note.syntax);
     DocumentTabs *tabs = DocumentTabs::current();
-    DocumentEditor *editor = DocumentTabs::activeEditor();
+    DocumentEditor *editor = openTabOf(copy);
+    const bool newTab = !editor;
+    if (newTab) {
+        NewDocument(QByteArray(), QString(), copy.note.syntax.isEmpty() ? QStringLiteral("html") : copy.note.syntax);
+        editor = DocumentTabs::activeEditor();
+    }
     try {
         restoreCopy(editor, copy);
     } catch (const OsError &) {
+        // The tab goes; the file's own tab comes back as the file is.
         CloseDocument(-1, true);
+        if (!newTab) {
+            NewDocument(QByteArray(), decodeFileName(copy.note.path), copy.note.syntax);
+        }
         throw;
     }
     tabs->setTabText(tabs->indexOfEditor(editor), copy.note.name);

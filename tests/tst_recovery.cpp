@@ -27,6 +27,7 @@ private Q_SLOTS:
     void copyGoes();
     void restoreOpensModifiedDocuments();
     void ownCopyRestoredAndSaved();
+    void restoredIntoTabOfOpenFile();
     void discardRemovesCopies();
     void copiesOfLiveRunNotOffered();
     void unreadableCopyReportedAndKept();
@@ -260,6 +261,26 @@ void TestRecovery::ownCopyRestoredAndSaved()
     QCOMPARE(readAll(path), QByteArray("hello<p>x</p>\n"));
     QCOMPARE(m_app.prompts().questions.size(), 2);
     QCOMPARE(m_app.prompts().unexpected, QStringList());
+}
+
+// A start that opened the copy's file already restores into that tab: the file is not open twice.
+void TestRecovery::restoredIntoTabOfOpenFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("page.html"));
+    writeAll(path, "<p>x</p>\n");
+    m_app.stop();
+    QVERIFY(m_app.start({ QStringLiteral("vellumark"), path }));
+    RecoveryNote note;
+    note.path = QFile::encodeName(path);
+    note.name = "page.html";
+    note.textSize = 11;
+    leaveCopy("run-dead", note, "new<p>x</p>");
+    m_app.prompts().choices << "Restore";
+    offerRecoveryCopies();
+    QCOMPARE(m_app.tabs()->count(), 1);
+    QCOMPARE(m_app.editor()->bytes(), QByteArray("new<p>x</p>"));
+    QVERIFY(m_app.editor()->isModified());
+    QCOMPARE(readAll(path), QByteArray("<p>x</p>\n"));
 }
 
 void TestRecovery::discardRemovesCopies()
