@@ -137,6 +137,39 @@ QString unreadable(const LeftCopy &copy, const QString &why)
 {
     return QStringLiteral("Cannot read recovery copy \"") + decodeFileName(copy.file) + QStringLiteral("\": ") + why;
 }
+
+// Reads the copy's text into the empty editor a piece at a time, as a load: no undo step, not
+// modified. Returns the number of CR and LF bytes; throws OsError, the editor left empty, when the
+// copy cannot be read to its end.
+qint64 loadText(DocumentEditor *editor, int fd, const LeftCopy &copy)
+{
+    using S = QsciScintillaBase;
+    const qint64 size = copy.note.textSize;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 breaks = 0;
+    const DocumentEditor::MuteGuard mute(editor);
+    editor->SendScintilla(S::SCI_SETUNDOCOLLECTION, 0UL);
+    editor->SendScintilla(
+        S::SCI_ALLOCATE, static_cast<unsigned long>(size + std::clamp<qint64>(size / 32, 1 << 16, 16 << 20)));
+    for (qint64 done = 0; done < size;) {
+        const qsizetype want = std::min<qint64>(kPiece, size - done);
+        const qsizetype got = readFullyAt(fd, piece.data(), want, copy.textOffset + done);
+        if (got != want) {
+            const QString why = got < 0 ? systemReason(errno) : QStringLiteral("it is cut short");
+            editor->SendScintilla(S::SCI_CLEARALL);
+            editor->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+            throw OsError(unreadable(copy, why));
+        }
+        breaks += std::count(piece.cbegin(), piece.cbegin() + got, '\n')
+            + std::count(piece.cbegin(), piece.cbegin() + got, '\r');
+        editor->SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(got), piece.constData());
+        done += got;
+    }
+    editor->SendScintilla(S::SCI_EMPTYUNDOBUFFER);
+    editor->SendScintilla(S::SCI_SETUNDOCOLLECTION, 1UL);
+    editor->SendScintilla(S::SCI_SETSAVEPOINT);
+    return breaks;
+}
 }
 
 QList<LeftCopy> leftCopies()
@@ -189,33 +222,7 @@ void restoreCopy(DocumentEditor *editor, const LeftCopy &copy)
         throw OsError(unreadable(copy, systemReason(errno)));
     }
     editor->loadBytes(QByteArrayView());
-    QByteArray piece(kPiece, Qt::Uninitialized);
-    qint64 done = 0;
-    qint64 breaks = 0;
-    {
-        const DocumentEditor::MuteGuard mute(editor);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-        editor->SendScintilla(QsciScintillaBase::SCI_ALLOCATE,
-            static_cast<unsigned long>(
-                copy.note.textSize + std::clamp<qint64>(copy.note.textSize / 32, 1 << 16, 16 << 20)));
-        while (done < copy.note.textSize) {
-            const qsizetype want = std::min<qint64>(kPiece, copy.note.textSize - done);
-            const qsizetype got = readFullyAt(fd.get(), piece.data(), want, copy.textOffset + done);
-            if (got != want) {
-                const QString why = got < 0 ? systemReason(errno) : QStringLiteral("it is cut short");
-                editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-                editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
-                throw OsError(unreadable(copy, why));
-            }
-            breaks += std::count(piece.cbegin(), piece.cbegin() + got, '\n')
-                + std::count(piece.cbegin(), piece.cbegin() + got, '\r');
-            editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(got), piece.constData());
-            done += got;
-        }
-        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1UL);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
-    }
+    const qint64 breaks = loadText(editor, fd.get(), copy);
     editor->setFilePath(decodeFileName(copy.note.path));
     editor->setLineEnd(copy.note.lineEnd);
     editor->confirmDiskStamp(stampNow(copy.note));
