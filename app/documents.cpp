@@ -10,6 +10,7 @@
 #include "platform/filestamp.h"
 #include "platform/highlighters.h"
 #include "platform/prompts.h"
+#include "platform/recoverycopies.h"
 
 #include <QPointer>
 
@@ -103,6 +104,7 @@ void NewDocument(const QByteArray &Content, const QString &FileName, const QStri
     const int index = tabs()->addDocument(e);
     tabs()->showModified(e);
     watchDocument(e);
+    mirrorWhileModified(e);
     tabs()->setCurrentIndex(index);
     UpdateFileName();
     UpdateSyntax();

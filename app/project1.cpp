@@ -1,7 +1,9 @@
+#include "app/recoveryprompt.h"
 #include "app/startup.h"
 #include "app/unit1.h"
 #include "core/commandline.h"
 #include "core/filename.h"
+#include "platform/recoverycopies.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -26,8 +28,11 @@ int main(int argc, char *argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     prepareApplication();
+    // Unsaved changes are kept in recovery copies from the first document on.
+    RecoveryCopies::start();
     TForm1 window(QStringList { arguments.value(0), command.file });
     window.showMaximized();
     QTimer::singleShot(0, &window, offerKeptCopies);
+    QTimer::singleShot(0, &window, offerRecoveryCopies);
     return app.exec();
 }

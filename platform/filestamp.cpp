@@ -31,8 +31,8 @@ QString reason(const QString &path, int error)
 {
     return QStringLiteral("Cannot look at file \"") + path + QStringLiteral("\": ") + systemReason(error);
 }
+}
 
-// The digest of a whole regular file, or false when it cannot be read.
 bool digestOfPath(const QString &path, size_t *digest)
 {
     const Descriptor fd(::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -52,7 +52,6 @@ bool digestOfPath(const QString &path, size_t *digest)
         content.add(QByteArrayView(buffer.data(), n));
         at += n;
     }
-}
 }
 
 bool FileStamp::sameAs(const FileStamp &other) const

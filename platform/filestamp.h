@@ -50,6 +50,10 @@ FileStamp stampOfDescriptor(int fd);
 // when there is no file. Throws OsError when the file cannot be looked at.
 FileStamp stampOfPath(const QString &path);
 
+// The digest of a whole regular file, or false when it cannot be read. A digest holds only within
+// the run of the program that took it (the hash is seeded anew for each run).
+bool digestOfPath(const QString &path, size_t *digest);
+
 enum class DiskChange { None, Changed, Vanished };
 
 // Whether the file at `path` still holds what `recorded` says. The bytes are read again when

@@ -21,16 +21,6 @@ constexpr char kCopying = 'C';
 constexpr char kWriting = 'W';
 const char kNotePrefix[] = "saving-";
 
-QByteArray stateFolderName()
-{
-    QByteArray base = qgetenv("XDG_STATE_HOME");
-    if (!base.startsWith('/')) {
-        const QByteArray home = qgetenv("HOME");
-        base = home.startsWith('/') ? home + "/.local/state" : QByteArray();
-    }
-    return base.isEmpty() ? QByteArray() : base + "/vellumark";
-}
-
 // Copies `size` bytes from the start of `from` to the start of `to`.
 bool copyBytes(int from, int to, qint64 size)
 {
@@ -66,6 +56,16 @@ QString reasonAbout(const QByteArray &name, int error)
 {
     return QStringLiteral("\"") + decodeFileName(name) + QStringLiteral("\": ") + systemReason(error);
 }
+}
+
+QByteArray stateFolderName()
+{
+    QByteArray base = qgetenv("XDG_STATE_HOME");
+    if (!base.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        base = home.startsWith('/') ? home + "/.local/state" : QByteArray();
+    }
+    return base.isEmpty() ? QByteArray() : base + "/vellumark";
 }
 
 QByteArray stateFolder()

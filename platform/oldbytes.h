@@ -14,6 +14,8 @@ class OsError;
 // The program's own folder for what must outlive a crash: $XDG_STATE_HOME/vellumark, by default
 // ~/.local/state/vellumark (mode 0700). Made when missing; throws OsError when it cannot be.
 QByteArray stateFolder();
+// The same folder's name, without making it; empty when neither XDG_STATE_HOME nor HOME is set.
+QByteArray stateFolderName();
 
 // A complete copy of a file's old bytes, kept while the file is written in place. The copy goes
 // beside the file when its folder lets a file be made there, otherwise into the program's own
