@@ -164,7 +164,10 @@ QString html5Description(const ValidationPlan &plan, const CheckSummary &summary
     const QString by = summary.checker == Checker::Nu ? QStringLiteral("the Nu Html Checker") : QStringLiteral("HTML Tidy");
     QString text = plan.doctype.present ? QStringLiteral("HTML5, checked by %1").arg(by)
                                         : QStringLiteral("No document type declared: checked as HTML5 by %1").arg(by);
-    return summary.missing.isEmpty() ? text + u'.' : text + QStringLiteral(" (%1).").arg(summary.missing);
+    if (summary.missing.isEmpty()) {
+        return text + u'.';
+    }
+    return text + QStringLiteral(" (%1).").arg(summary.missing);
 }
 
 QString xmlDescription(const ValidationPlan &plan, bool dtdFound)

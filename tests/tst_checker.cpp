@@ -222,7 +222,7 @@ void TestChecker::hostilePages()
     QVERIFY(reports.wait(ValidationFixture::kCheckTimeoutMs));
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QVERIFY2(report.stopped.isEmpty(), qPrintable(report.stopped));
-    QString said = checkDescription(report.plan, report.dtdFound);
+    QString said = checkDescription(report.plan, report.summary);
     for (const Problem &p : report.problems) {
         said += u'\n' + p.message;
     }
