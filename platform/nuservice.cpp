@@ -251,8 +251,10 @@ void NuService::replied(NuCheck *check, QNetworkReply *reply)
 void NuService::serviceEnded()
 {
     const QString how = endedHow(m_process);
+    // A JVM that ends by itself says why in its last line; a killed one was cut off anywhere.
     const QString said = QString::fromLocal8Bit(m_output + m_process->readAll()).trimmed();
-    const QString last = said.mid(said.lastIndexOf(u'\n') + 1);
+    const QString last
+        = m_process->exitStatus() == QProcess::NormalExit ? said.mid(said.lastIndexOf(u'\n') + 1) : QString();
     m_process->deleteLater();
     m_process = nullptr;
     m_port = 0;

@@ -20,8 +20,6 @@
 namespace
 {
 constexpr qint64 kMiB = 1024 * 1024;
-// How much longer than a check the first check may wait: the service's start.
-constexpr int kNuStartSeconds = 60;
 
 // Runs in the checker's process before the program starts, so only calls that are safe there.
 void enterLimits(const CheckerLimits &limits)
@@ -179,7 +177,8 @@ void ValidationRunner::startProgram(
 void ValidationRunner::startNu(const QByteArray &bytes, bool css)
 {
     NuService *service = NuService::instance();
-    const int starting = service->port() ? 0 : kNuStartSeconds;
+    // The first check waits for the service's start as well.
+    const int starting = service->port() ? 0 : m_limits.waitSeconds;
     m_nuCheck = service->check(checkerInput(bytes), css, this);
     connect(m_nuCheck, &NuCheck::done, this, &ValidationRunner::nuDone);
     m_summary.checker = Checker::Nu;
