@@ -25,6 +25,7 @@ namespace
 constexpr int kPortSearchMs = 50;
 constexpr int kOutputKept = 4096;
 constexpr int kLateEndMs = 1000;
+constexpr qint64 kMaxDocument = 1LL << 30;
 
 // What the JVM may do: everything a checker needs but open a connection or look up a name other
 // than its own listening socket's, so that nothing reaches the network.
@@ -188,7 +189,7 @@ void NuService::startService()
     m_process->setArguments({ QStringLiteral("-Xmx2g"), QStringLiteral("-XX:+ExitOnOutOfMemoryError"),
         QStringLiteral("-Djava.security.manager"), QStringLiteral("-Djava.security.policy==") + policy,
         QStringLiteral("-Dnu.validator.servlet.bind-address=127.0.0.1"),
-        QStringLiteral("-Dnu.validator.servlet.max-file-size=%1").arg(512 * 1024 * 1024), QStringLiteral("-cp"),
+        QStringLiteral("-Dnu.validator.servlet.max-file-size=%1").arg(kMaxDocument), QStringLiteral("-cp"),
         nuJar(), QStringLiteral("nu.validator.servlet.Main"), QStringLiteral("0") });
     m_process->setChildProcessModifier(enterServiceProcess);
     connect(m_process, &QProcess::readyRead, this, [this] {
