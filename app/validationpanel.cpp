@@ -162,7 +162,7 @@ void ValidationPanel::showReport(const ValidationReport &report)
     record.problems = report.problems;
     record.current = -1;
     const QString description = checkDescription(report.plan, report.summary);
-    record.result = !report.stopped.isEmpty()  ? report.stopped
+    record.result = !report.stopped.isEmpty()     ? report.stopped
         : report.summary.checker == Checker::None ? description
                                                   : description + u' ' + problemCount(report.problems.size()) + u'.';
     if (found->first == DocumentTabs::activeEditor()) {

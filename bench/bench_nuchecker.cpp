@@ -63,8 +63,8 @@ int rounds(const QString &file, int count)
     }
     std::sort(later.begin(), later.end());
     auto *panel = window.findChild<ValidationPanel *>();
-    std::printf("first_ms=%.0f later_median_ms=%.0f later_max_ms=%.0f problems=%d\n", first,
-        later.at(later.size() / 2), later.constLast(), panel->Problems->topLevelItemCount());
+    std::printf("first_ms=%.0f later_median_ms=%.0f later_max_ms=%.0f problems=%d\n", first, later.at(later.size() / 2),
+        later.constLast(), panel->Problems->topLevelItemCount());
     return 0;
 }
 } // namespace
@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
     }
     const int count = args.size() > 1 ? args.at(1).toInt() : 5;
     QTemporaryDir dir;
-    for (const auto &[name, size] : { std::pair { "10kb", 10 * 1024 }, { "100kb", 100 * 1024 }, { "1mb", 1024 * 1024 } }) {
+    for (const auto &[name, size] :
+        { std::pair { "10kb", 10 * 1024 }, { "100kb", 100 * 1024 }, { "1mb", 1024 * 1024 } }) {
         const QString file = dir.filePath(QStringLiteral("page-%1.html").arg(QLatin1String(name)));
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly) || out.write(page(size)) < 0) {

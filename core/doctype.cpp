@@ -161,7 +161,8 @@ namespace
 {
 QString html5Description(const ValidationPlan &plan, const CheckSummary &summary)
 {
-    const QString by = summary.checker == Checker::Nu ? QStringLiteral("the Nu Html Checker") : QStringLiteral("HTML Tidy");
+    const QString by
+        = summary.checker == Checker::Nu ? QStringLiteral("the Nu Html Checker") : QStringLiteral("HTML Tidy");
     QString text = plan.doctype.present ? QStringLiteral("HTML5, checked by %1").arg(by)
                                         : QStringLiteral("No document type declared: checked as HTML5 by %1").arg(by);
     if (summary.missing.isEmpty()) {

@@ -189,12 +189,11 @@ void NuService::startService()
     m_process->setArguments({ QStringLiteral("-Xmx2g"), QStringLiteral("-XX:+ExitOnOutOfMemoryError"),
         QStringLiteral("-Djava.security.manager"), QStringLiteral("-Djava.security.policy==") + policy,
         QStringLiteral("-Dnu.validator.servlet.bind-address=127.0.0.1"),
-        QStringLiteral("-Dnu.validator.servlet.max-file-size=%1").arg(kMaxDocument), QStringLiteral("-cp"),
-        nuJar(), QStringLiteral("nu.validator.servlet.Main"), QStringLiteral("0") });
+        QStringLiteral("-Dnu.validator.servlet.max-file-size=%1").arg(kMaxDocument), QStringLiteral("-cp"), nuJar(),
+        QStringLiteral("nu.validator.servlet.Main"), QStringLiteral("0") });
     m_process->setChildProcessModifier(enterServiceProcess);
-    connect(m_process, &QProcess::readyRead, this, [this] {
-        m_output = QByteArray(m_output + m_process->readAll()).right(kOutputKept);
-    });
+    connect(m_process, &QProcess::readyRead, this,
+        [this] { m_output = QByteArray(m_output + m_process->readAll()).right(kOutputKept); });
     connect(m_process, &QProcess::finished, this, &NuService::serviceEnded);
     m_process->start();
     if (!m_process->waitForStarted(-1)) {

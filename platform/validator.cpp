@@ -112,9 +112,8 @@ void ValidationRunner::start(const QByteArray &bytes, const ValidationPlan &plan
     m_summary = CheckSummary();
     m_limits = m_fixedLimits.value_or(checkerLimits(bytes.size()));
     m_lineCount = checkerInput(bytes).count('\n') + 1;
-    const QString nuLacks = plan.method == ValidationMethod::Html5 || plan.method == ValidationMethod::Css
-        ? nuMissing()
-        : QString();
+    const QString nuLacks
+        = plan.method == ValidationMethod::Html5 || plan.method == ValidationMethod::Css ? nuMissing() : QString();
     switch (plan.method) {
     case ValidationMethod::Html5:
     case ValidationMethod::Css:
@@ -167,7 +166,7 @@ void ValidationRunner::startProgram(
     process->closeWriteChannel();
     m_process = process;
     m_kind = kind;
-    m_summary.checker = kind == Program::Php ? Checker::Php
+    m_summary.checker = kind == Program::Php        ? Checker::Php
         : m_plan.method == ValidationMethod::XmlDtd ? Checker::Libxml2
                                                     : Checker::Tidy;
     m_deadline->start(limits.waitSeconds * 1000);

@@ -154,7 +154,8 @@ void TestValidation::description_data()
     QTest::newRow("PHP") << QByteArray("<?php echo 1; ?>") << "php" << Checker::Php << false << QString()
                          << "PHP, syntax checked by php -l.";
     QTest::newRow("PHP without php") << QByteArray("<?php echo 1; ?>") << "php" << Checker::None << false
-                                     << "no php, get it" << "PHP not checked: no php, get it.";
+                                     << "no php, get it"
+                                     << "PHP not checked: no php, get it.";
     QTest::newRow("CSS") << QByteArray("p {}") << "css" << Checker::Nu << false << QString()
                          << "CSS, checked by the Nu Html Checker.";
     QTest::newRow("CSS without Java") << QByteArray("p {}") << "css" << Checker::None << false << noJava
@@ -163,11 +164,10 @@ void TestValidation::description_data()
                            << "HTML5, checked by the Nu Html Checker.";
     QTest::newRow("no document type") << QByteArray("<p>") << "html" << Checker::Nu << false << QString()
                                       << "No document type declared: checked as HTML5 by the Nu Html Checker.";
-    QTest::newRow("HTML5 by Tidy, saying why") << html5 << "html" << Checker::Tidy << false << noJava
-                                               << "HTML5, checked by HTML Tidy (no java).";
-    QTest::newRow("no document type by Tidy")
-        << QByteArray("<p>") << "html" << Checker::Tidy << false << noJava
-        << "No document type declared: checked as HTML5 by HTML Tidy (no java).";
+    QTest::newRow("HTML5 by Tidy, saying why")
+        << html5 << "html" << Checker::Tidy << false << noJava << "HTML5, checked by HTML Tidy (no java).";
+    QTest::newRow("no document type by Tidy") << QByteArray("<p>") << "html" << Checker::Tidy << false << noJava
+                                              << "No document type declared: checked as HTML5 by HTML Tidy (no java).";
     QTest::newRow("HTML 4.01 by tidy's rules")
         << templateText(QStringLiteral("HTML 4.01 Strict")) << "html" << Checker::Tidy << false << QString()
         << "HTML 4.01, checked by HTML Tidy's own rules for it, not against its DTD.";
@@ -327,7 +327,8 @@ void TestValidation::nuReport_data()
     QTest::addColumn<QList<Problem>>("problems");
     QTest::newRow("no messages") << QByteArray(R"({"messages":[]})") << QList<Problem>();
     QTest::newRow("one line: the last line and column stand for the first")
-        << QByteArray(R"({"messages":[{"type":"error","lastLine":7,"lastColumn":8,"message":"Style rule","extract":"p {"}]})")
+        << QByteArray(
+               R"({"messages":[{"type":"error","lastLine":7,"lastColumn":8,"message":"Style rule","extract":"p {"}]})")
         << QList<Problem> { { 7, 8, Severity::Error, QStringLiteral("Style rule"), QStringLiteral("p {") } };
     QTest::newRow("over lines: where it starts")
         << QByteArray(R"({"messages":[{"type":"info","subType":"warning","firstLine":1,"lastLine":2,)"
@@ -336,7 +337,8 @@ void TestValidation::nuReport_data()
     QTest::newRow("info, and a message about no place")
         << QByteArray(R"({"messages":[{"type":"info","lastLine":3,"firstColumn":1,"lastColumn":4,"message":"i"},)"
                       R"({"type":"non-document-error","subType":"io","message":"gone"}]})")
-        << QList<Problem> { { 3, 1, Severity::Info, QStringLiteral("i") }, { 1, 0, Severity::Error, QStringLiteral("gone") } };
+        << QList<Problem> { { 3, 1, Severity::Info, QStringLiteral("i") },
+               { 1, 0, Severity::Error, QStringLiteral("gone") } };
 }
 
 void TestValidation::nuReport()

@@ -125,7 +125,8 @@ void TestNuChecker::findings_data()
         << "obsolete";
     QTest::newRow("HTML5, image without alt, CR LF lines")
         << "page.html" << QByteArray(kHead + "<p>a</p>\n\n<img src=\"a.png\">\n" + kEnd).replace("\n", "\r\n")
-        << nu + " 1 problem." << 10 << "Error" << "alt";
+        << nu + " 1 problem." << 10 << "Error"
+        << "alt";
     QTest::newRow("HTML5, a style attribute checked as CSS")
         << "page.html" << kHead + "<p style=\"colr: red\">a</p>\n" + kEnd << nu + " 1 problem." << 8 << "Error"
         << "colr";
@@ -133,24 +134,28 @@ void TestNuChecker::findings_data()
         << "page.html"
         << QByteArray(kHead).replace("</head>", "<style>\np { color: red }\nh1 { widht: 2px }\n</style>\n</head>")
             + "<p>a</p>\n" + kEnd
-        << nu + " 1 problem." << 8 << "Error" << "widht";
-    QTest::newRow("no document type")
-        << "page.html" << QByteArray("<title>t</title>\n<p>a</p>\n")
-        << "No document type declared: checked as HTML5 by the Nu Html Checker." << 1 << "Error" << "doctype";
+        << nu + " 1 problem." << 8 << "Error"
+        << "widht";
+    QTest::newRow("no document type") << "page.html" << QByteArray("<title>t</title>\n<p>a</p>\n")
+                                      << "No document type declared: checked as HTML5 by the Nu Html Checker." << 1
+                                      << "Error"
+                                      << "doctype";
     QTest::newRow("HTML5 without a language: a warning")
-        << "page.html" << QByteArray(kHead).replace(" lang=\"en\"", "") + "<p>a</p>\n" + kEnd << nu + " 1 problem."
-        << 1 << "Warning" << "lang";
+        << "page.html" << QByteArray(kHead).replace(" lang=\"en\"", "") + "<p>a</p>\n" + kEnd << nu + " 1 problem." << 1
+        << "Warning"
+        << "lang";
     QTest::newRow("style sheet, clean") << "style.css" << QByteArray("p {\n  color: red;\n}\n")
                                         << "CSS, checked by the Nu Html Checker. No problems found." << 0 << QString()
                                         << QString();
     QTest::newRow("style sheet, unknown property")
         << "style.css" << QByteArray("p {\n  color: red;\n  colr: blue;\n}\n")
-        << "CSS, checked by the Nu Html Checker. 1 problem." << 3 << "Error" << "colr";
+        << "CSS, checked by the Nu Html Checker. 1 problem." << 3 << "Error"
+        << "colr";
     QTest::newRow("PHP, clean") << "page.php" << QByteArray("<?php\necho 'a';\n?>\n<p>b</p>\n")
                                 << "PHP, syntax checked by php -l. No problems found." << 0 << QString() << QString();
-    QTest::newRow("PHP, parse error")
-        << "page.php" << QByteArray("<?php\n$a = 1;\necho $a\n$b = 2;\n?>\n")
-        << "PHP, syntax checked by php -l. 1 problem." << 4 << "Error" << "syntax error";
+    QTest::newRow("PHP, parse error") << "page.php" << QByteArray("<?php\n$a = 1;\necho $a\n$b = 2;\n?>\n")
+                                      << "PHP, syntax checked by php -l. 1 problem." << 4 << "Error"
+                                      << "syntax error";
 }
 
 void TestNuChecker::findings()
@@ -247,7 +252,8 @@ void TestNuChecker::killedMidCheck()
 
     QVERIFY(m_app.open(kHead + "<center>b</center>\n" + kEnd, QStringLiteral("again.html")));
     QVERIFY(m_app.validate());
-    QCOMPARE(m_app.panel()->Heading->text(), QStringLiteral("again.html: HTML5, checked by the Nu Html Checker. 1 problem."));
+    QCOMPARE(m_app.panel()->Heading->text(),
+        QStringLiteral("again.html: HTML5, checked by the Nu Html Checker. 1 problem."));
     QVERIFY(NuService::instance()->processId() != first);
 }
 
@@ -290,7 +296,8 @@ void TestNuChecker::failingService()
     setToolFolders({});
     runner()->setChecker(checkerProgram(), std::nullopt);
     QVERIFY(m_app.validate());
-    QCOMPARE(m_app.panel()->Heading->text(), QStringLiteral("page.html: HTML5, checked by the Nu Html Checker. No problems found."));
+    QCOMPARE(m_app.panel()->Heading->text(),
+        QStringLiteral("page.html: HTML5, checked by the Nu Html Checker. No problems found."));
 }
 
 // A page whose style sheets, scripts, images, frames and imports name a server of the test: the
@@ -303,12 +310,13 @@ void TestNuChecker::nothingLeavesTheMachine()
     const QByteArray at = "http://127.0.0.1:" + QByteArray::number(server.serverPort());
     const QByteArray links = "<link rel=\"stylesheet\" href=\"" + at + "/a.css\">\n<script src=\"" + at
         + "/a.js\"></script>\n<style>@import url(" + at + "/b.css);</style>\n</head>";
-    const QByteArray page = QByteArray(kHead).replace("</head>", links)
-        + "<img src=\"" + at + "/a.png\" alt=\"a\">\n<iframe src=\"" + at + "/f.html\"></iframe>\n<object data=\"" + at
+    const QByteArray page = QByteArray(kHead).replace("</head>", links) + "<img src=\"" + at
+        + "/a.png\" alt=\"a\">\n<iframe src=\"" + at + "/f.html\"></iframe>\n<object data=\"" + at
         + "/o.svg\"></object>\n<p style=\"background: url(" + at + "/c.png)\">a</p>\n" + kEnd;
     QVERIFY(m_app.open(page));
     QVERIFY(m_app.validate());
-    QVERIFY2(m_app.panel()->Heading->text().startsWith(QLatin1String("page.html: HTML5, checked by the Nu Html Checker.")),
+    QVERIFY2(
+        m_app.panel()->Heading->text().startsWith(QLatin1String("page.html: HTML5, checked by the Nu Html Checker.")),
         qPrintable(m_app.panel()->Heading->text()));
 
     QNetworkAccessManager network;

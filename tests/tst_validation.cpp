@@ -4,9 +4,9 @@
 // them are empty), so HTML5 pages go to HTML Tidy, whose findings match its command line's.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
+#include "platform/checkertools.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
-#include "platform/checkertools.h"
 #include "platform/validator.h"
 #include "tests/validationfixture.h"
 
@@ -215,8 +215,8 @@ void TestValidation::templates()
 void TestValidation::sameAsTidyCommandLine_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("HTML5 with obsolete elements and attributes")
-        << kHtml5Head + "<center>x</center>\n<font color=red>y</font>\n<p align=\"left\">z</p>\n<img src=\"a.png\">\n"
+    QTest::newRow("HTML5 with obsolete elements and attributes") << kHtml5Head
+            + "<center>x</center>\n<font color=red>y</font>\n<p align=\"left\">z</p>\n<img src=\"a.png\">\n"
             + "<table summary=\"s\"><tr><td>a</td></tr></table>\n" + kEnd;
     QTest::newRow("HTML 4.01 Strict with markup it lacks")
         << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
@@ -234,7 +234,8 @@ void TestValidation::sameAsTidyCommandLine()
     QVERIFY(m_app.open(bytes));
     QVERIFY(m_app.validate());
     QProcess tidy;
-    tidy.start(QStringLiteral("tidy"), { QStringLiteral("-errors"), QStringLiteral("-q"), m_app.filePath(QStringLiteral("page.html")) });
+    tidy.start(QStringLiteral("tidy"),
+        { QStringLiteral("-errors"), QStringLiteral("-q"), m_app.filePath(QStringLiteral("page.html")) });
     QVERIFY2(tidy.waitForFinished(), "tidy, the command line of HTML Tidy, did not run (scripts/setup.sh installs it)");
     static const QRegularExpression kLine(QStringLiteral("^line (\\d+) column (\\d+) - (Warning|Error): (.*)$"));
     QStringList printed;
@@ -348,8 +349,8 @@ void TestValidation::stepThroughProblems()
     QVERIFY2(lines.size() >= 4 && lines.count(11) >= 2, qPrintable(QString::number(lines.size())));
     editor->setFocus();
     auto caretLine = [editor] {
-        return static_cast<int>(editor->SendScintilla(S::SCI_LINEFROMPOSITION,
-                   static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS))))
+        return static_cast<int>(editor->SendScintilla(
+                   S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS))))
             + 1;
     };
     for (int i = 0; i <= lines.size(); ++i) {
@@ -358,7 +359,8 @@ void TestValidation::stepThroughProblems()
         QCOMPARE(caretLine(), lines.at(at));
         QCOMPARE(panel->Problems->currentItem(), panel->Problems->topLevelItem(at));
         const QString heading = panel->Heading->text();
-        QVERIFY2(heading.startsWith(QStringLiteral("Problem %1 of %2, line %3, ").arg(at + 1).arg(lines.size()).arg(lines.at(at)))
+        QVERIFY2(heading.startsWith(
+                     QStringLiteral("Problem %1 of %2, line %3, ").arg(at + 1).arg(lines.size()).arg(lines.at(at)))
                 && heading.contains(panel->Problems->topLevelItem(at)->text(3)),
             qPrintable(heading));
     }
