@@ -177,8 +177,8 @@ void NuService::startService()
     const QString policy = m_policyDir->filePath(QStringLiteral("offline.policy"));
     QFile file(policy);
     if (!m_policyDir->isValid() || !file.open(QIODevice::WriteOnly) || file.write(kPolicy) < 0) {
-        failAll(QStringLiteral("The check failed: the Nu Html Checker's settings could not be written: %1")
-                    .arg(file.errorString()));
+        failLater(QStringLiteral("The check failed: the Nu Html Checker's settings could not be written: %1")
+                      .arg(file.errorString()));
         return;
     }
     file.close();
@@ -199,7 +199,8 @@ void NuService::startService()
     if (!m_process->waitForStarted(-1)) {
         const QString reason = m_process->errorString();
         delete std::exchange(m_process, nullptr);
-        failAll(QStringLiteral("The check failed: Java could not be started for the Nu Html Checker: %1").arg(reason));
+        failLater(
+            QStringLiteral("The check failed: Java could not be started for the Nu Html Checker: %1").arg(reason));
         return;
     }
     m_portSearch->start();
@@ -276,6 +277,12 @@ void NuService::stop(const QString &why)
         delete process;
     }
     failAll(why);
+}
+
+// The checks hear of a failure to start from the event loop, once whoever asked for them listens.
+void NuService::failLater(const QString &why)
+{
+    QTimer::singleShot(0, this, [this, why] { failAll(why); });
 }
 
 void NuService::failAll(const QString &why)

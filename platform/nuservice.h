@@ -73,6 +73,7 @@ private:
     void send(NuCheck *check);
     void replied(NuCheck *check, QNetworkReply *reply);
     void serviceEnded();
+    void failLater(const QString &why);
     void failAll(const QString &why);
 
     QProcess *m_process = nullptr;

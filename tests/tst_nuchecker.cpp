@@ -67,6 +67,7 @@ private Q_SLOTS:
     void sameAsCommandLine();
     void missingJar();
     void killedMidCheck();
+    void editStopsCheck();
     void failingService_data();
     void failingService();
     void nothingLeavesTheMachine();
@@ -239,7 +240,7 @@ void TestNuChecker::killedMidCheck()
     const qint64 first = NuService::instance()->processId();
     QVERIFY(first > 0);
     DocumentEditor *large
-        = m_app.open(kHead + QByteArray("<p>x <b>y</b> z</p>\n").repeated(300000) + kEnd, QStringLiteral("large.html"));
+        = m_app.open(kHead + QByteArray("<p>x <b>y</b> z</p>\n").repeated(100000) + kEnd, QStringLiteral("large.html"));
     QVERIFY(large);
     QTest::keyClick(large, Qt::Key_F7);
     QVERIFY(m_app.panel()->isChecking());
@@ -257,19 +258,52 @@ void TestNuChecker::killedMidCheck()
     QVERIFY(NuService::instance()->processId() != first);
 }
 
-// A Java that never opens the service, or that ends at once: the check is stopped after its time,
-// or reported with what the program said, the program is gone, and with the real Java back the
-// next F7 checks.
+// Typing into a page while the service checks it stops that check and marks the list out of date;
+// the service stays, and the next F7 checks the new text.
+void TestNuChecker::editStopsCheck()
+{
+    DocumentEditor *editor
+        = m_app.open(kHead + QByteArray("<p>x <b>y</b> z</p>\n").repeated(100000) + kEnd, QStringLiteral("large.html"));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_F7);
+    QVERIFY(m_app.panel()->isChecking());
+    const qint64 service = NuService::instance()->processId();
+    QVERIFY(service > 0);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Less);
+    QVERIFY(!m_app.panel()->isChecking());
+    QCOMPARE(m_app.panel()->Heading->text(),
+        QStringLiteral("Out of date: the document has changed since it was checked; press F7 to check it again. "
+                       "large.html: The check stopped: the document changed while it ran."));
+    QVERIFY(m_app.validate());
+    QVERIFY2(
+        m_app.panel()->Heading->text().startsWith(QLatin1String("large.html: HTML5, checked by the Nu Html Checker.")),
+        qPrintable(m_app.panel()->Heading->text()));
+    // What was typed, after the end of the page, is among the problems.
+    const QTreeWidget *list = m_app.panel()->Problems;
+    QVERIFY(list->topLevelItemCount() > 0);
+    QCOMPARE(list->topLevelItem(list->topLevelItemCount() - 1)->text(0).toLongLong(), editor->bytes().count('\n') + 1);
+    QCOMPARE(NuService::instance()->processId(), service);
+}
+
+// A Java that never opens the service, that ends at once or that cannot be started: the check is
+// stopped after its time, or reported with what the program or the system said, the program is
+// gone, and with the real Java back the next F7 checks.
 void TestNuChecker::failingService_data()
 {
     QTest::addColumn<QByteArray>("java");
     QTest::addColumn<QString>("heading");
-    QTest::newRow("hangs") << QByteArray("exec sleep 600")
+    QTest::newRow("hangs") << QByteArray("#!/bin/sh\nexec sleep 600")
                            << "page.html: The check stopped: no report came within 2 s. The Nu Html Checker was "
                               "stopped; the next F7 starts it again.";
-    QTest::newRow("ends at once") << QByteArray("echo 'Error: Could not find or load main class' >&2; exit 1")
+    QTest::newRow("ends at once") << QByteArray(
+        "#!/bin/sh\necho 'Error: Could not find or load main class' >&2; exit 1")
                                   << "page.html: The check failed: the Nu Html Checker ended with exit code 1 (Error: "
                                      "Could not find or load main class); the next F7 starts it again.";
+    QTest::newRow("cannot be started") << QByteArray("#!/nonexistent/interpreter")
+                                       << "page.html: The check failed: Java could not be started for the Nu Html "
+                                          "Checker: execvp: No such file or directory";
 }
 
 void TestNuChecker::failingService()
@@ -279,7 +313,7 @@ void TestNuChecker::failingService()
     QTemporaryDir tools;
     QFile script(tools.filePath(QStringLiteral("java")));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n" + java + '\n');
+    script.write(java + '\n');
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(m_app.open(kHead + "<p>a</p>\n" + kEnd));
