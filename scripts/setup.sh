@@ -60,7 +60,12 @@ fi
 # cache (never in git); CMake finds it there, copies it into the build and installs it.
 nu_version=26.10.12
 nu_sha256=3925f07364f5e5a111cef54a7baefa575b22d05c70f8ced048f0616d4579b7ab
-nu_dir=${XDG_CACHE_HOME:-$HOME/.cache}/vellumark-build/vnu-jar-$nu_version
+# (The same folder as CMakeLists.txt looks in: the user's cache, else .cache/ in the source tree.)
+if [ -n "${XDG_CACHE_HOME:-}" ]; then cache=$XDG_CACHE_HOME
+elif [ -n "${HOME:-}" ]; then cache=$HOME/.cache
+else cache=$root/.cache
+fi
+nu_dir=$cache/vellumark-build/vnu-jar-$nu_version
 if [ ! -f "$nu_dir/vnu.jar" ]; then
   echo "Fetching vnu-jar $nu_version"
   mkdir -p "$nu_dir"
