@@ -65,6 +65,7 @@ private Q_SLOTS:
     void findings_data();
     void findings();
     void sameAsCommandLine();
+    void problemMovesCaret();
     void missingJar();
     void killedMidCheck();
     void editStopsCheck();
@@ -213,6 +214,30 @@ void TestNuChecker::sameAsCommandLine()
     }
     QVERIFY(printed.size() >= 6);
     QCOMPARE(listed(), byPlace(printed));
+}
+
+// The Nu Html Checker counts a tab, and a letter of several bytes, as one column: Enter on its
+// problem puts the caret on the element it names.
+void TestNuChecker::problemMovesCaret()
+{
+    const QByteArray line = "<p>\t\xE6\xBC\xA2"
+                            "caf\xC3\xA9<zz>x</zz></p>\n";
+    DocumentEditor *editor = m_app.open(kHead + line + kEnd);
+    QVERIFY(editor);
+    QVERIFY(m_app.validate());
+    QTreeWidget *list = m_app.panel()->Problems;
+    QTreeWidgetItem *unknown = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && !unknown; ++i) {
+        if (list->topLevelItem(i)->text(3).contains(QStringLiteral("“zz”"))) {
+            unknown = list->topLevelItem(i);
+        }
+    }
+    QVERIFY(unknown);
+    QCOMPARE(unknown->text(0), QStringLiteral("8"));
+    list->setCurrentItem(unknown);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(editor->bytesRange(editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), editor->length()),
+        QByteArray(line.mid(line.indexOf("<zz>")) + kEnd));
 }
 
 // Without its jar, F7 checks an HTML5 page with HTML Tidy and says why; a style sheet is not checked.
