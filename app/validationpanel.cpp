@@ -100,7 +100,8 @@ void ValidationPanel::Validate()
     record.documentName = DocumentTabs::current()->tabText(DocumentTabs::current()->indexOfEditor(editor));
     record.edited = connect(editor, &DocumentEditor::edited, this, &ValidationPanel::documentEdited);
     record.closed = connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
-    record.result = tr("Checking…");
+    record.result = m_runner->isStartingService() ? tr("Starting the Nu Html Checker, which takes a few seconds…")
+                                                  : tr("Checking…");
     showRecord(record);
     show();
     Problems->setFocus();

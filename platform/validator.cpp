@@ -108,6 +108,7 @@ qint64 ValidationRunner::checkerId() const
 void ValidationRunner::start(const QByteArray &bytes, const ValidationPlan &plan)
 {
     cancel();
+    m_startingService = false;
     m_plan = plan;
     m_summary = CheckSummary();
     m_limits = m_fixedLimits.value_or(checkerLimits(bytes.size()));
@@ -177,7 +178,8 @@ void ValidationRunner::startNu(const QByteArray &bytes, bool css)
 {
     NuService *service = NuService::instance();
     // The first check waits for the service's start as well.
-    const int starting = service->port() ? 0 : m_limits.waitSeconds;
+    m_startingService = service->port() == 0;
+    const int starting = m_startingService ? m_limits.waitSeconds : 0;
     m_nuCheck = service->check(checkerInput(bytes), css, this);
     connect(m_nuCheck, &NuCheck::done, this, &ValidationRunner::nuDone);
     m_summary.checker = Checker::Nu;

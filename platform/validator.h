@@ -58,6 +58,8 @@ public:
     void start(const QByteArray &bytes, const ValidationPlan &plan);
     void cancel();
     bool isRunning() const;
+    // Whether the check under way waits for the Nu Html Checker's service to start first.
+    bool isStartingService() const { return m_startingService; }
     // The process id of the checker under way (for the Nu Html Checker, its service's), 0 when none.
     qint64 checkerId() const;
 
@@ -89,4 +91,5 @@ private:
     CheckSummary m_summary;
     CheckerLimits m_limits;
     qint64 m_lineCount = 1;
+    bool m_startingService = false;
 };

@@ -277,7 +277,10 @@ void TestNuChecker::killedMidCheck()
     QVERIFY(!groupAlive(first));
 
     QVERIFY(m_app.open(kHead + "<center>b</center>\n" + kEnd, QStringLiteral("again.html")));
-    QVERIFY(m_app.validate());
+    QTest::keyClick(m_app.editor(), Qt::Key_F7);
+    QCOMPARE(m_app.panel()->Heading->text(),
+        QStringLiteral("again.html: Starting the Nu Html Checker, which takes a few seconds…"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_app.panel()->isChecking(), ValidationFixture::kCheckTimeoutMs);
     QCOMPARE(m_app.panel()->Heading->text(),
         QStringLiteral("again.html: HTML5, checked by the Nu Html Checker. 1 problem."));
     QVERIFY(NuService::instance()->processId() != first);
