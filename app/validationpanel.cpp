@@ -4,6 +4,7 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
+#include "platform/problemplaces.h"
 #include "platform/validator.h"
 #include "platform/windowlook.h"
 
@@ -17,7 +18,7 @@
 
 namespace
 {
-enum Column { LineColumn, ColumnColumn, KindColumn, MessageColumn };
+enum Column { LineColumn, ColumnColumn, KindColumn, MessageColumn, ExtractColumn };
 constexpr int kLineRole = Qt::UserRole;
 constexpr int kColumnRole = Qt::UserRole + 1;
 constexpr int kPanelHeight = 170;
@@ -43,8 +44,9 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     Problems->setRootIsDecorated(false);
     Problems->setUniformRowHeights(true);
     Problems->setAllColumnsShowFocus(true);
-    Problems->setHeaderLabels({ tr("Line"), tr("Column"), tr("Kind"), tr("Message") });
+    Problems->setHeaderLabels({ tr("Line"), tr("Column"), tr("Kind"), tr("Message"), tr("Extract") });
     Problems->header()->setStretchLastSection(true);
+    Problems->setColumnWidth(MessageColumn, 520);
     Problems->setColumnWidth(LineColumn, 70);
     Problems->setColumnWidth(ColumnColumn, 60);
     Problems->setColumnWidth(KindColumn, 70);
@@ -58,8 +60,8 @@ ValidationPanel::ValidationPanel(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(Problems);
 
-    connect(Problems, &QTreeWidget::itemClicked, this, &ValidationPanel::goToProblem);
-    connect(Problems, &QTreeWidget::itemActivated, this, &ValidationPanel::goToProblem);
+    connect(Problems, &QTreeWidget::itemClicked, this, qOverload<QTreeWidgetItem *>(&ValidationPanel::goToProblem));
+    connect(Problems, &QTreeWidget::itemActivated, this, qOverload<QTreeWidgetItem *>(&ValidationPanel::goToProblem));
     connect(m_runner, &ValidationRunner::finished, this, &ValidationPanel::showReport);
     connect(DocumentTabs::current(), &QTabWidget::currentChanged, this, &ValidationPanel::showActiveDocument);
 }
@@ -83,21 +85,20 @@ void ValidationPanel::Validate()
     forget(editor);
     const QByteArray bytes = editor->bytes();
     const ValidationPlan plan = planValidation(bytes, editor->syntax());
-    if (plan.method != ValidationMethod::NotHtml) {
-        try {
-            m_runner->start(bytes, plan);
-        } catch (const OsError &) {
-            // The document has no results now; the error goes on to its message box.
-            hide();
-            throw;
-        }
-        m_checking = editor;
+    try {
+        m_runner->start(bytes, plan);
+    } catch (const OsError &) {
+        // The document has no results now; the error goes on to its message box.
+        hide();
+        throw;
     }
+    m_checking = editor;
     Record &record = m_records[editor];
     record.documentName = editor->document()->displayName();
     record.edited = connect(editor, &DocumentEditor::edited, this, &ValidationPanel::documentEdited);
     record.closed = connect(editor, &QObject::destroyed, this, [this, editor] { forget(editor); });
-    record.result = m_checking ? tr("Checking…") : checkDescription(plan, false);
+    record.result = m_runner->isStartingService() ? tr("Starting the Nu Html Checker, which takes a few seconds…")
+                                                  : tr("Checking…");
     showRecord(record);
     show();
     Problems->setFocus();
@@ -157,9 +158,11 @@ void ValidationPanel::showReport(const ValidationReport &report)
     Record &record = found->second;
     record.tabWidth = report.tabWidth;
     record.problems = report.problems;
-    record.result = !report.stopped.isEmpty()
-        ? report.stopped
-        : checkDescription(report.plan, report.dtdFound) + u' ' + problemCount(report.problems.size()) + u'.';
+    record.current = -1;
+    const QString description = checkDescription(report.plan, report.summary);
+    record.result = !report.stopped.isEmpty()     ? report.stopped
+        : report.summary.checker == Checker::None ? description
+                                                  : description + u' ' + problemCount(report.problems.size()) + u'.';
     if (found->first == DocumentTabs::activeEditor()) {
         showRecord(record);
     }
@@ -185,10 +188,11 @@ void ValidationPanel::showRecord(const Record &record)
     for (const Problem &p : record.problems) {
         auto *item
             = new QTreeWidgetItem({ QString::number(p.line), p.column > 0 ? QString::number(p.column) : QString(),
-                p.severity == Severity::Error ? tr("Error") : tr("Warning"), p.message });
+                severityName(p.severity), p.message, QString(p.extract).replace(u'\n', u'↵') });
         item->setData(LineColumn, kLineRole, p.line);
         item->setData(LineColumn, kColumnRole, p.column);
         item->setToolTip(MessageColumn, p.message);
+        item->setToolTip(ExtractColumn, p.extract);
         items << item;
     }
     Problems->addTopLevelItems(items);
@@ -202,11 +206,71 @@ void ValidationPanel::showHeading(const Record &record)
 {
     QString text
         = record.documentName.isEmpty() ? record.result : record.documentName + QStringLiteral(": ") + record.result;
+    if (record.current >= 0 && record.current < record.problems.size()) {
+        const Problem &p = record.problems.at(record.current);
+        text = tr("Problem %1 of %2, line %3, %4: %5 — ")
+                   .arg(record.current + 1)
+                   .arg(record.problems.size())
+                   .arg(p.line)
+                   .arg(severityName(p.severity), p.message)
+            + text;
+    }
     if (record.outOfDate) {
         text = tr("Out of date: the document has changed since it was checked; press F7 to check it again. ") + text;
     }
     Heading->setText(text);
     Heading->setToolTip(text);
+}
+
+bool ValidationPanel::goToProblem(bool backwards)
+{
+    DocumentEditor *editor = DocumentTabs::activeEditor();
+    const auto found = m_records.find(editor);
+    if (!editor || found == m_records.end() || found->second.problems.isEmpty()) {
+        return false;
+    }
+    Record &record = found->second;
+    QList<qint64> places;
+    places.reserve(record.problems.size());
+    for (const Problem &p : std::as_const(record.problems)) {
+        places << problemPosition(editor, p.line, p.column, record.tabWidth);
+    }
+    const qint64 caret = caretPosition(editor);
+    record.current = nextProblem(record, caret, backwards, places);
+    record.currentAt = places.at(record.current);
+    putCaret(editor, record.currentAt);
+    if (!isVisible()) {
+        showRecord(record);
+        show();
+    }
+    Problems->setCurrentItem(Problems->topLevelItem(record.current));
+    showHeading(record);
+    editor->setFocus();
+    return true;
+}
+
+// The index of the problem after the caret (before it, `backwards`), going round; from the problem
+// last gone to, while the caret is still at it, the one after that in the list.
+int ValidationPanel::nextProblem(const Record &record, qint64 caret, bool backwards, const QList<qint64> &places) const
+{
+    const int count = static_cast<int>(places.size());
+    if (record.current >= 0 && record.current < count && record.currentAt == caret) {
+        return (record.current + (backwards ? count - 1 : 1)) % count;
+    }
+    if (backwards) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (places.at(i) < caret) {
+                return i;
+            }
+        }
+        return count - 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (places.at(i) > caret) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 void ValidationPanel::goToProblem(QTreeWidgetItem *item)

@@ -38,6 +38,12 @@ public:
     void Validate();
     bool isChecking() const;
 
+    // Puts the caret on the active document's next problem after the caret (the one before it,
+    // `backwards`), going round at either end; selects it in the list and shows its message in the
+    // heading. Problems at one place are visited one after another. False when the document has no
+    // problems listed.
+    bool goToProblem(bool backwards);
+
     QLabel *Heading = nullptr;
     QToolButton *CloseButton = nullptr;
     QTreeWidget *Problems = nullptr;
@@ -50,6 +56,8 @@ private:
         bool outOfDate = false;
         int tabWidth = 1;
         QList<Problem> problems;
+        int current = -1; // the problem goToProblem went to last
+        qint64 currentAt = -1; // and where it was
         QMetaObject::Connection edited;
         QMetaObject::Connection closed;
     };
@@ -59,6 +67,7 @@ private:
     void showActiveDocument();
     void showRecord(const Record &record);
     void showHeading(const Record &record);
+    int nextProblem(const Record &record, qint64 caret, bool backwards, const QList<qint64> &places) const;
     void goToProblem(QTreeWidgetItem *item);
     void closePanel();
     void stopCheck(const QString &why);

@@ -6,12 +6,14 @@
 // 1 MB and 10 MB pages (the check runs in the checker program), beside the checking libraries' own
 // time on the same bytes (called directly on this thread, no program started); and key-to-repaint
 // in the middle of the 10 MB page while its check runs, beside the same with no check running.
-// Single modes: results FILE, latency FILE [KEYS].
+// Single modes: results FILE, latency FILE [KEYS]. Java is not looked for here, so the corpus's
+// HTML5 pages go to the checker program; bench_nuchecker measures the Nu Html Checker.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
 #include "bench/childrun.h"
 #include "bench/keyrepaint.h"
 #include "checker/checkers.h"
+#include "platform/checkertools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +141,7 @@ int all(const QString &dir)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    setToolFolders({ QStringLiteral("/nonexistent") });
     const QStringList args = QApplication::arguments();
     const QString mode = args.value(1);
     const QString arg = args.value(2);

@@ -102,7 +102,11 @@ QList<Problem> checkWithTidy(const QByteArray &bytes)
     ByteSource source { &bytes, 0 };
     TidyInputSource input;
     tidyInitSource(&input, &source, getByte, ungetByte, atEnd);
-    tidyParseSource(doc, &input);
+    // The repairs and the diagnostics after the parse report what the command line's -errors does:
+    // obsolete and proprietary markup, attributes the HTML version does not allow.
+    if (tidyParseSource(doc, &input) >= 0 && tidyCleanAndRepair(doc) >= 0) {
+        tidyRunDiagnostics(doc);
+    }
     tidyRelease(doc);
     tidyBufFree(&sink);
     return problems;

@@ -126,7 +126,7 @@ ValidationPlan planValidation(QByteArrayView bytes, const QString &syntax)
     ValidationPlan plan;
     plan.syntax = syntax;
     if (syntax == QLatin1String("php") || syntax == QLatin1String("css")) {
-        plan.method = ValidationMethod::NotHtml;
+        plan.method = syntax == QLatin1String("php") ? ValidationMethod::Php : ValidationMethod::Css;
         return plan;
     }
     plan.doctype = findDoctype(bytes);
@@ -157,21 +157,45 @@ QString doctypeLabel(const Doctype &doctype)
     return QString::fromUtf8(doctype.systemId.isEmpty() ? doctype.root : doctype.systemId);
 }
 
-QString checkDescription(const ValidationPlan &plan, bool dtdFound)
+namespace
+{
+QString html5Description(const ValidationPlan &plan, const CheckSummary &summary)
+{
+    const QString by
+        = summary.checker == Checker::Nu ? QStringLiteral("the Nu Html Checker") : QStringLiteral("HTML Tidy");
+    QString text = plan.doctype.present ? QStringLiteral("HTML5, checked by %1").arg(by)
+                                        : QStringLiteral("No document type declared: checked as HTML5 by %1").arg(by);
+    if (summary.missing.isEmpty()) {
+        return text + u'.';
+    }
+    return text + QStringLiteral(" (%1).").arg(summary.missing);
+}
+
+QString xmlDescription(const ValidationPlan &plan, bool dtdFound)
 {
     const QString label = doctypeLabel(plan.doctype);
-    switch (plan.method) {
-    case ValidationMethod::NotHtml:
-        return QStringLiteral("A document with the %1 colouring is not checked as HTML.").arg(plan.syntax.toUpper());
-    case ValidationMethod::Html5:
-        return plan.doctype.present ? QStringLiteral("HTML5, checked by HTML Tidy.")
-                                    : QStringLiteral("No document type declared: checked as HTML5 by HTML Tidy.");
-    case ValidationMethod::TidyRules:
-        return QStringLiteral("%1, checked by HTML Tidy's own rules for it, not against its DTD.").arg(label);
-    case ValidationMethod::XmlDtd:
-        break;
-    }
     return dtdFound
         ? QStringLiteral("%1, validated against its DTD by libxml2.").arg(label)
         : QStringLiteral("%1: its DTD is not available offline, so libxml2 checks well-formedness only.").arg(label);
+}
+} // namespace
+
+QString checkDescription(const ValidationPlan &plan, const CheckSummary &summary)
+{
+    switch (plan.method) {
+    case ValidationMethod::Html5:
+        return html5Description(plan, summary);
+    case ValidationMethod::TidyRules:
+        return QStringLiteral("%1, checked by HTML Tidy's own rules for it, not against its DTD.")
+            .arg(doctypeLabel(plan.doctype));
+    case ValidationMethod::XmlDtd:
+        return xmlDescription(plan, summary.dtdFound);
+    case ValidationMethod::Css:
+        return summary.checker == Checker::Nu ? QStringLiteral("CSS, checked by the Nu Html Checker.")
+                                              : QStringLiteral("CSS not checked: %1.").arg(summary.missing);
+    case ValidationMethod::Php:
+        break;
+    }
+    return summary.checker == Checker::Php ? QStringLiteral("PHP, syntax checked by php -l.")
+                                           : QStringLiteral("PHP not checked: %1.").arg(summary.missing);
 }

@@ -19,10 +19,21 @@ struct Doctype {
 Doctype findDoctype(QByteArrayView bytes);
 
 enum class ValidationMethod {
-    NotHtml, // the document has the PHP or CSS colouring: not checked as HTML
-    Html5, // HTML Tidy, as HTML5 (also a document without a document type)
+    Html5, // the Nu Html Checker, else HTML Tidy as HTML5 (also a document without a document type)
     TidyRules, // HTML Tidy, by its own rules for the HTML version declared (HTML 4.01 and older)
     XmlDtd, // libxml2 against the DTD the declaration names, when it is available offline
+    Css, // the CSS colouring: the Nu Html Checker's CSS checker
+    Php, // the PHP colouring: PHP's own syntax check (php -l)
+};
+
+// The program or library that looked at a document; None when the one its plan needs is missing.
+enum class Checker { None, Tidy, Libxml2, Nu, Php };
+
+// How one check went, as far as the line above the results tells it.
+struct CheckSummary {
+    Checker checker = Checker::None;
+    bool dtdFound = false; // for an XmlDtd plan: validated against the DTD, not only parsed
+    QString missing; // why the checker made for the plan was not there, and how to get it
 };
 
 struct ValidationPlan {
@@ -39,6 +50,5 @@ ValidationPlan planValidation(QByteArrayView bytes, const QString &syntax);
 // "-//W3C//DTD XHTML 1.0 Strict//EN"; the system identifier or the root name without a public one.
 QString doctypeLabel(const Doctype &doctype);
 
-// The line above the results that says how the document was checked. `dtdFound` tells whether the
-// DTD of an XmlDtd plan was found offline (otherwise only well-formedness is checked).
-QString checkDescription(const ValidationPlan &plan, bool dtdFound);
+// The line above the results that says how the document was checked, or why it was not.
+QString checkDescription(const ValidationPlan &plan, const CheckSummary &summary);

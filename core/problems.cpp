@@ -70,6 +70,19 @@ QString problemCount(qsizetype count)
     return count == 1 ? QStringLiteral("1 problem") : QStringLiteral("%1 problems").arg(count);
 }
 
+QString severityName(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return QStringLiteral("Error");
+    case Severity::Warning:
+        return QStringLiteral("Warning");
+    case Severity::Info:
+        break;
+    }
+    return QStringLiteral("Info");
+}
+
 namespace
 {
 QByteArray escaped(const QString &message)
@@ -95,18 +108,20 @@ QString unescaped(QByteArrayView text)
     return QString::fromUtf8(plain);
 }
 
-// "problem LINE COLUMN error|warning MESSAGE"
+// "problem LINE COLUMN error|warning|info MESSAGE"
 bool decodeProblem(QByteArrayView line, Problem &problem)
 {
     const QList<QByteArray> fields = line.toByteArray().split(' ');
-    if (fields.size() < 4 || (fields.at(3) != "error" && fields.at(3) != "warning")) {
+    if (fields.size() < 4 || (fields.at(3) != "error" && fields.at(3) != "warning" && fields.at(3) != "info")) {
         return false;
     }
     bool lineOk = false;
     bool columnOk = false;
     problem.line = fields.at(1).toLongLong(&lineOk);
     problem.column = fields.at(2).toLongLong(&columnOk);
-    problem.severity = fields.at(3) == "error" ? Severity::Error : Severity::Warning;
+    problem.severity = fields.at(3) == "error" ? Severity::Error
+        : fields.at(3) == "warning"            ? Severity::Warning
+                                               : Severity::Info;
     const qsizetype skipped = fields.at(0).size() + fields.at(1).size() + fields.at(2).size() + fields.at(3).size() + 4;
     problem.message = unescaped(line.size() > skipped ? line.sliced(skipped) : QByteArrayView());
     return lineOk && columnOk;
@@ -119,7 +134,7 @@ QByteArray encodeReport(const CheckerReport &report)
         = "dtd " + QByteArray::number(report.dtdFound ? 1 : 0) + "\ntab " + QByteArray::number(report.tabWidth) + '\n';
     for (const Problem &p : report.problems) {
         text += "problem " + QByteArray::number(p.line) + ' ' + QByteArray::number(p.column) + ' '
-            + (p.severity == Severity::Error ? "error " : "warning ") + escaped(p.message) + '\n';
+            + severityName(p.severity).toLatin1().toLower() + ' ' + escaped(p.message) + '\n';
     }
     return text + "end\n";
 }

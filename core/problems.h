@@ -9,17 +9,19 @@
 
 // The problems a checker reports about a document, as the results of Validate list them.
 
-enum class Severity { Warning, Error };
+enum class Severity { Info, Warning, Error };
 
 struct Problem {
     qint64 line = 1; // 1-based, as the editor counts lines
     qint64 column = 0; // 1-based, as the checker counts (see columnOffset); 0 when it gave none
     Severity severity = Severity::Error;
     QString message; // the checker's own text
+    QString extract = {}; // the text around the problem, when the checker quotes it
 
     bool operator==(const Problem &other) const
     {
-        return line == other.line && column == other.column && severity == other.severity && message == other.message;
+        return line == other.line && column == other.column && severity == other.severity && message == other.message
+            && extract == other.extract;
     }
 };
 
@@ -42,6 +44,9 @@ QList<Problem> orderProblems(QList<Problem> problems, qint64 lineCount);
 
 // "No problems found", "1 problem", "3 problems".
 QString problemCount(qsizetype count);
+
+// "Error", "Warning", "Info": the kind as the results list shows it.
+QString severityName(Severity severity);
 
 // What the checker program found about a document: it writes it to its output with encodeReport,
 // the editor reads it back with decodeReport.

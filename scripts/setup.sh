@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when any is missing, and
-# fetches the editor component's source package (third_party/qscintilla/) when it is not there yet.
+# Installs the Debian packages the build, the program and the tests need, when any is missing,
+# fetches the editor component's source package (third_party/qscintilla/) when it is not there yet,
+# and the Nu Html Checker's jar (a pinned vnu-jar package, its checksum checked) into the build cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # libqscintilla2-qt6-dev: the packaged component, which the benchmarks compare against.
@@ -8,10 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # lintian, appstream, man-db: the Debian package's checks; file and dpkg-dev find its libraries.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
-          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev xdotool libx11-dev lintian appstream man-db file)
+          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev xdotool libx11-dev lintian appstream man-db file
+          tidy default-jre-headless php-cli)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()
+# npm fetches the Nu Html Checker's package; a Node.js of the system's own may bring it already.
+command -v npm >/dev/null || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -53,4 +57,28 @@ if [ ! -f "$component_dir/src/PlatQt.cpp" ]; then
   fi
   rm -rf "$component_dir"
   mv "$download/qscintilla2-2.13.3+dfsg" "$component_dir"
+fi
+
+# The Nu Html Checker, run by Validate on Java: the jar of a pinned npm package, kept in the build
+# cache (never in git); CMake finds it there, copies it into the build and installs it.
+nu_version=26.10.12
+nu_sha256=3925f07364f5e5a111cef54a7baefa575b22d05c70f8ced048f0616d4579b7ab
+# (The same folder as CMakeLists.txt looks in: the user's cache, else .cache/ in the source tree.)
+if [ -n "${XDG_CACHE_HOME:-}" ]; then cache=$XDG_CACHE_HOME
+elif [ -n "${HOME:-}" ]; then cache=$HOME/.cache
+else cache=$root/.cache
+fi
+nu_dir=$cache/vellumark-build/vnu-jar-$nu_version
+if [ ! -f "$nu_dir/vnu.jar" ]; then
+  echo "Fetching vnu-jar $nu_version"
+  mkdir -p "$nu_dir"
+  packed=$(mktemp -d)
+  (cd "$packed" && npm pack --silent "vnu-jar@$nu_version" >/dev/null)
+  echo "$nu_sha256  $packed/vnu-jar-$nu_version.tgz" | sha256sum -c --quiet - || {
+    echo "vnu-jar-$nu_version.tgz does not have the checksum this script expects" >&2
+    exit 1
+  }
+  tar -xzf "$packed/vnu-jar-$nu_version.tgz" -C "$packed" package/build/dist/vnu.jar
+  mv "$packed/package/build/dist/vnu.jar" "$nu_dir/vnu.jar"
+  rm -rf "$packed"
 fi

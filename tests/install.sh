@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix as a user's `cmake --install` does and checks what a
 # desktop needs: the program in bin/, its desktop entry and its scalable icon. The installed
 # program answers --version and --help without any display; the checker program Validate runs
-# sits beside it and checks a page.
+# sits beside it and checks a page, and the Nu Html Checker's jar is where the program looks for it
+# (when the build had it).
 # Usage: install.sh BUILD_FOLDER SCRATCH_FOLDER
 set -euo pipefail
 build=$1
@@ -21,6 +22,9 @@ icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 [ -x "$prefix/bin/vellumark" ] || fail "no program in bin/"
 [ -x "$prefix/bin/vellumark-check" ] || fail "no checker program beside the program"
 [ -f "$entry" ] || fail "no desktop entry"
+if [ -f "$build/share/vellumark/vnu.jar" ]; then
+    cmp -s "$build/share/vellumark/vnu.jar" "$prefix/share/vellumark/vnu.jar" || fail "no vnu.jar in share/vellumark/"
+fi
 [ -f "$icon" ] || fail "no icon"
 grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
 for line in 'Type=Application' 'Name=Vellumark' 'Exec=vellumark -- %f' 'Icon=vellumark' \

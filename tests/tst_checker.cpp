@@ -1,8 +1,9 @@
 // Validate's checker program as a user meets it: hostile pages that name local files, pipes and
 // runaway entity expansions through F7, under the program's limits of memory and time; checkers
 // that hang, spin, starve, crash or are missing; and the checker ending with its check (a close,
-// an edit, a new F7, Escape).
+// an edit, a new F7, Escape). Java is not found here, so HTML5 pages go to that program too.
 #include "app/validationpanel.h"
+#include "platform/checkertools.h"
 #include "platform/documenteditor.h"
 #include "platform/validator.h"
 #include "tests/validationfixture.h"
@@ -117,6 +118,7 @@ class TestChecker : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -133,7 +135,14 @@ private:
     QString script(const QByteArray &body) const;
 
     ValidationFixture m_app;
+    QTemporaryDir m_noTools;
 };
+
+void TestChecker::initTestCase()
+{
+    QVERIFY(m_noTools.isValid());
+    setToolFolders({ m_noTools.path() });
+}
 
 void TestChecker::init()
 {
@@ -222,7 +231,7 @@ void TestChecker::hostilePages()
     QVERIFY(reports.wait(ValidationFixture::kCheckTimeoutMs));
     const auto report = reports.constFirst().constFirst().value<ValidationReport>();
     QVERIFY2(report.stopped.isEmpty(), qPrintable(report.stopped));
-    QString said = checkDescription(report.plan, report.dtdFound);
+    QString said = checkDescription(report.plan, report.summary);
     for (const Problem &p : report.problems) {
         said += u'\n' + p.message;
     }
@@ -303,7 +312,7 @@ void TestChecker::checkerEndsWithItsCheck_data()
         << "Out of date: the document has changed since it was checked; press F7 to check it again. "
            "large.html: The check stopped: the document changed while it ran.";
     QTest::newRow("F7 on another document") << "other"
-                                            << "small.html: HTML5, checked by HTML Tidy.";
+                                            << "small.html: HTML5, checked by HTML Tidy (";
     QTest::newRow("Escape in the results") << "escape" << QString();
 }
 

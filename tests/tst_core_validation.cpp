@@ -1,5 +1,6 @@
 // The pure pieces of Validate: which checker a document goes to, and how the checkers' reports
 // become the results list (lines as the editor counts them, columns as byte offsets).
+#include "core/checkerreports.h"
 #include "core/doctype.h"
 #include "core/problems.h"
 #include "core/templates.h"
@@ -8,6 +9,8 @@
 
 Q_DECLARE_METATYPE(ValidationMethod)
 Q_DECLARE_METATYPE(CheckerReport)
+Q_DECLARE_METATYPE(Checker)
+Q_DECLARE_METATYPE(Problem)
 
 namespace
 {
@@ -37,6 +40,11 @@ private Q_SLOTS:
     void reportRoundTrip();
     void reportNotWhole_data();
     void reportNotWhole();
+    void nuReport_data();
+    void nuReport();
+    void nuReportNotWhole();
+    void phpLint_data();
+    void phpLint();
 };
 
 void TestValidation::doctype_data()
@@ -89,8 +97,8 @@ void TestValidation::plan_data()
     QTest::addColumn<QString>("syntax");
     QTest::addColumn<ValidationMethod>("method");
     const QByteArray strict = QByteArray("<!DOCTYPE html PUBLIC \"") + kStrictPublic + "\" \"" + kStrictSystem + "\">";
-    QTest::newRow("PHP colouring, whatever the text") << strict << "php" << ValidationMethod::NotHtml;
-    QTest::newRow("CSS colouring") << QByteArray("p { }") << "css" << ValidationMethod::NotHtml;
+    QTest::newRow("PHP colouring, whatever the text") << strict << "php" << ValidationMethod::Php;
+    QTest::newRow("CSS colouring, whatever the text") << strict << "css" << ValidationMethod::Css;
     QTest::newRow("no document type: HTML5") << QByteArray("<p>x") << "html" << ValidationMethod::Html5;
     QTest::newRow("empty: HTML5") << QByteArray() << "html" << ValidationMethod::Html5;
     QTest::newRow("legacy-compat: HTML5")
@@ -137,19 +145,36 @@ void TestValidation::description_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("syntax");
+    QTest::addColumn<Checker>("checker");
     QTest::addColumn<bool>("dtdFound");
+    QTest::addColumn<QString>("missing");
     QTest::addColumn<QString>("text");
-    QTest::newRow("PHP") << QByteArray("<?php echo 1; ?>") << "php" << false
-                         << "A document with the PHP colouring is not checked as HTML.";
-    QTest::newRow("no document type") << QByteArray("<p>") << "html" << false
-                                      << "No document type declared: checked as HTML5 by HTML Tidy.";
+    const QByteArray html5 = templateText(QStringLiteral("HTML5"));
+    const QString noJava = QStringLiteral("no java");
+    QTest::newRow("PHP") << QByteArray("<?php echo 1; ?>") << "php" << Checker::Php << false << QString()
+                         << "PHP, syntax checked by php -l.";
+    QTest::newRow("PHP without php") << QByteArray("<?php echo 1; ?>") << "php" << Checker::None << false
+                                     << "no php, get it"
+                                     << "PHP not checked: no php, get it.";
+    QTest::newRow("CSS") << QByteArray("p {}") << "css" << Checker::Nu << false << QString()
+                         << "CSS, checked by the Nu Html Checker.";
+    QTest::newRow("CSS without Java") << QByteArray("p {}") << "css" << Checker::None << false << noJava
+                                      << "CSS not checked: no java.";
+    QTest::newRow("HTML5") << html5 << "html" << Checker::Nu << false << QString()
+                           << "HTML5, checked by the Nu Html Checker.";
+    QTest::newRow("no document type") << QByteArray("<p>") << "html" << Checker::Nu << false << QString()
+                                      << "No document type declared: checked as HTML5 by the Nu Html Checker.";
+    QTest::newRow("HTML5 by Tidy, saying why")
+        << html5 << "html" << Checker::Tidy << false << noJava << "HTML5, checked by HTML Tidy (no java).";
+    QTest::newRow("no document type by Tidy") << QByteArray("<p>") << "html" << Checker::Tidy << false << noJava
+                                              << "No document type declared: checked as HTML5 by HTML Tidy (no java).";
     QTest::newRow("HTML 4.01 by tidy's rules")
-        << templateText(QStringLiteral("HTML 4.01 Strict")) << "html" << false
+        << templateText(QStringLiteral("HTML 4.01 Strict")) << "html" << Checker::Tidy << false << QString()
         << "HTML 4.01, checked by HTML Tidy's own rules for it, not against its DTD.";
-    QTest::newRow("DTD found") << templateText(QStringLiteral("XHTML 1.1")) << "html" << true
-                               << "XHTML 1.1, validated against its DTD by libxml2.";
+    QTest::newRow("DTD found") << templateText(QStringLiteral("XHTML 1.1")) << "html" << Checker::Libxml2 << true
+                               << QString() << "XHTML 1.1, validated against its DTD by libxml2.";
     QTest::newRow("DTD not available offline")
-        << templateText(QStringLiteral("XHTML 1.0 Mobile")) << "html" << false
+        << templateText(QStringLiteral("XHTML 1.0 Mobile")) << "html" << Checker::Libxml2 << false << QString()
         << "XHTML Mobile 1.0: its DTD is not available offline, so libxml2 checks well-formedness only.";
 }
 
@@ -157,8 +182,10 @@ void TestValidation::description()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, syntax);
+    QFETCH(Checker, checker);
     QFETCH(bool, dtdFound);
-    QTEST(checkDescription(planValidation(bytes, syntax), dtdFound), "text");
+    QFETCH(QString, missing);
+    QTEST(checkDescription(planValidation(bytes, syntax), CheckSummary { checker, dtdFound, missing }), "text");
 }
 
 void TestValidation::checkerInputKeepsOffsets_data()
@@ -251,6 +278,9 @@ void TestValidation::reportRoundTrip_data()
 {
     QTest::addColumn<CheckerReport>("report");
     QTest::newRow("nothing found") << CheckerReport { true, 1, {} };
+    QTest::newRow("each kind") << CheckerReport { false, 1,
+        { { 1, 2, Severity::Info, QStringLiteral("i") }, { 3, 4, Severity::Warning, QStringLiteral("w") },
+            { 5, 6, Severity::Error, QStringLiteral("e") } } };
     QTest::newRow("Tidy's columns, warnings and errors") << CheckerReport { false, 8,
         { { 8, 17, Severity::Warning, QStringLiteral("<zz> is not recognized!") },
             { 70007, 0, Severity::Error, QStringLiteral("no column") } } };
@@ -287,6 +317,67 @@ void TestValidation::reportNotWhole()
 {
     QFETCH(QByteArray, text);
     QVERIFY(!decodeReport(text));
+}
+
+// The Nu Html Checker's JSON report: each message where it starts, errors, warnings (info of the
+// warning kind) and plain info apart, the extract kept, a message without a place on line 1.
+void TestValidation::nuReport_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QList<Problem>>("problems");
+    QTest::newRow("no messages") << QByteArray(R"({"messages":[]})") << QList<Problem>();
+    QTest::newRow("one line: the last line and column stand for the first")
+        << QByteArray(
+               R"({"messages":[{"type":"error","lastLine":7,"lastColumn":8,"message":"Style rule","extract":"p {"}]})")
+        << QList<Problem> { { 7, 8, Severity::Error, QStringLiteral("Style rule"), QStringLiteral("p {") } };
+    QTest::newRow("over lines: where it starts")
+        << QByteArray(R"({"messages":[{"type":"info","subType":"warning","firstLine":1,"lastLine":2,)"
+                      R"("firstColumn":16,"lastColumn":6,"message":"Consider \u201clang\u201d","extract":"a\nb"}]})")
+        << QList<Problem> { { 1, 16, Severity::Warning, QStringLiteral("Consider “lang”"), QStringLiteral("a\nb") } };
+    QTest::newRow("info, and a message about no place")
+        << QByteArray(R"({"messages":[{"type":"info","lastLine":3,"firstColumn":1,"lastColumn":4,"message":"i"},)"
+                      R"({"type":"non-document-error","subType":"io","message":"gone"}]})")
+        << QList<Problem> { { 3, 1, Severity::Info, QStringLiteral("i") },
+               { 1, 0, Severity::Error, QStringLiteral("gone") } };
+}
+
+void TestValidation::nuReport()
+{
+    QFETCH(QByteArray, json);
+    const std::optional<QList<Problem>> problems = parseNuReport(json);
+    QVERIFY(problems);
+    QTEST(*problems, "problems");
+}
+
+void TestValidation::nuReportNotWhole()
+{
+    QVERIFY(!parseNuReport(QByteArray(R"({"messages":[{"type":"error")")));
+    QVERIFY(!parseNuReport(QByteArray("<html>Service unavailable</html>")));
+    QVERIFY(!parseNuReport(QByteArray(R"({"version":"1"})")));
+}
+
+// What php -l writes to its error output, with display_errors=stderr, into problems by line.
+void TestValidation::phpLint_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QList<Problem>>("problems");
+    QTest::newRow("no errors") << QByteArray("No syntax errors detected in Standard input code\n") << QList<Problem>();
+    QTest::newRow("parse error")
+        << QByteArray("\nParse error: syntax error, unexpected variable \"$b\", expecting \",\" or \";\" in Standard "
+                      "input code on line 3\nErrors parsing Standard input code\n")
+        << QList<Problem> { { 3, 0, Severity::Error,
+               QStringLiteral("Parse error: syntax error, unexpected variable \"$b\", expecting \",\" or \";\"") } };
+    QTest::newRow("logged form, fatal error and a deprecation")
+        << QByteArray("PHP Fatal error:  Cannot redeclare A::f() in Standard input code on line 2\n"
+                      "Deprecated: Old style in Standard input code on line 12\n")
+        << QList<Problem> { { 2, 0, Severity::Error, QStringLiteral("Fatal error: Cannot redeclare A::f()") },
+               { 12, 0, Severity::Warning, QStringLiteral("Deprecated: Old style") } };
+}
+
+void TestValidation::phpLint()
+{
+    QFETCH(QByteArray, output);
+    QTEST(parsePhpLint(output), "problems");
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

@@ -1,8 +1,10 @@
 // Validate (F7) as a user meets it: small documents opened from files byte for byte, checked by
-// the key, the results panel read back, problems clicked, tabs switched; then a new run replacing
-// the one under way.
+// the key, the results panel read back, problems clicked and stepped through, tabs switched; then
+// a new run replacing the one under way. Java and php are not found here (the folders searched for
+// them are empty), so HTML5 pages go to HTML Tidy, whose findings match its command line's.
 #include "app/unit1.h"
 #include "app/validationpanel.h"
+#include "platform/checkertools.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/validator.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +55,7 @@ class TestValidation : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -58,8 +63,12 @@ private Q_SLOTS:
     void fixture();
     void templates_data();
     void templates();
-    void phpIsNotCheckedAsHtml();
+    void sameAsTidyCommandLine_data();
+    void sameAsTidyCommandLine();
+    void withoutPhpOrJava_data();
+    void withoutPhpOrJava();
     void problemMovesCaret();
+    void stepThroughProblems();
     void outOfDateAfterEdit();
     void escapeClosesPanel();
     void resultsFollowTheirDocument();
@@ -72,7 +81,14 @@ private:
     QString firstMessage() const;
 
     ValidationFixture m_app;
+    QTemporaryDir m_noTools;
 };
+
+void TestValidation::initTestCase()
+{
+    QVERIFY(m_noTools.isValid());
+    setToolFolders({ m_noTools.path() });
+}
 
 void TestValidation::init()
 {
@@ -109,7 +125,7 @@ void TestValidation::fixture_data()
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QString>("firstWord");
     const QString strict = QStringLiteral("XHTML 1.0 Strict, validated against its DTD by libxml2.");
-    const QString html5 = QStringLiteral("HTML5, checked by HTML Tidy.");
+    const QString html5 = QStringLiteral("HTML5, checked by HTML Tidy (the Nu Html Checker needs Java");
     QTest::newRow("valid XHTML 1.0 Strict") << kStrictHead + "<p>a &amp; b</p>\n" + kEnd
                                             << strict + " No problems found." << QList<int>() << true << QString();
     QTest::newRow("unescaped & and unclosed element, on their lines")
@@ -125,8 +141,8 @@ void TestValidation::fixture_data()
         << kStrictHead + QByteArray("<p>line</p>\n").repeated(70000) + "<p><div>b</div></p>\n" + kEnd
         << strict + " 1 problem." << QList<int> { 70007 } << true << "div";
     QTest::newRow("HTML5 image without alt")
-        << kHtml5Head + "<img src=\"a.png\">\n" + kEnd << html5 + " 1 problem." << QList<int> { 8 } << true << "alt";
-    QTest::newRow("empty document") << QByteArray() << "No document type declared: checked as HTML5 by HTML Tidy."
+        << kHtml5Head + "<img src=\"a.png\">\n" + kEnd << html5 << QList<int> { 8 } << true << "alt";
+    QTest::newRow("empty document") << QByteArray() << "No document type declared: checked as HTML5 by HTML Tidy ("
                                     << QList<int> { 1 } << true << "title";
     QTest::newRow("HTML5 with NUL and invalid UTF-8") << kHtml5Head + QByteArray("<p>a\0b \xFF\xFE c</p>\n", 16) + kEnd
                                                       << html5 << QList<int> { 8, 8 } << true << "UTF-8";
@@ -159,7 +175,7 @@ void TestValidation::templates_data()
     QTest::addColumn<int>("firstLine");
     QTest::addColumn<QString>("firstWord");
     QTest::newRow("HTML5") << "MenuItem38"
-                           << "HTML5, checked by HTML Tidy. No problems found." << 0 << QString();
+                           << "HTML5, checked by HTML Tidy (" << 0 << QString();
     QTest::newRow("Default") << "MenuItem30"
                              << "XHTML 1.0 Transitional, validated against its DTD" << 5 << "meta";
     QTest::newRow("XHTML 1.0 Strict") << "MenuItem35"
@@ -194,14 +210,86 @@ void TestValidation::templates()
     }
 }
 
-void TestValidation::phpIsNotCheckedAsHtml()
+// Pages with obsolete and proprietary markup, attributes HTML5 does not allow and a table in a
+// paragraph: the panel lists what `tidy -errors -q` prints for the same bytes, line for line.
+void TestValidation::sameAsTidyCommandLine_data()
 {
-    QVERIFY(m_app.open("<?php echo $a; ?>\n<p>a & <b>\n", QStringLiteral("page.php")));
-    QTest::keyClick(m_app.editor(), Qt::Key_F7);
-    QVERIFY(m_app.panel()->isVisible());
-    QVERIFY(!m_app.panel()->isChecking());
-    QCOMPARE(m_app.panel()->Heading->text(),
-        QStringLiteral("page.php: A document with the PHP colouring is not checked as HTML."));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("HTML5 with obsolete elements and attributes") << kHtml5Head
+            + "<center>x</center>\n<font color=red>y</font>\n<p align=\"left\">z</p>\n<img src=\"a.png\">\n"
+            + "<table summary=\"s\"><tr><td>a</td></tr></table>\n" + kEnd;
+    QTest::newRow("HTML 4.01 Strict with markup it lacks")
+        << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n"
+                      "<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<center>x</center>\n"
+                      "<p><font color=red>y</font><zz>q</zz></p>\n<p>a\t<b>b</p>\n</body>\n</html>\n");
+    QTest::newRow("HTML 4.01 Transitional with a proprietary attribute")
+        << QByteArray("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n<head>\n"
+                      "<title>t</title>\n</head>\n<body bgproperties=\"fixed\">\n<marquee>m</marquee>\n"
+                      "<font color=red>y</font><img src=\"a.png\" align=\"middle\">\n</body>\n</html>\n");
+}
+
+void TestValidation::sameAsTidyCommandLine()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(m_app.open(bytes));
+    QVERIFY(m_app.validate());
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"),
+        { QStringLiteral("-errors"), QStringLiteral("-q"), m_app.filePath(QStringLiteral("page.html")) });
+    QVERIFY2(tidy.waitForFinished(), "tidy, the command line of HTML Tidy, did not run (scripts/setup.sh installs it)");
+    static const QRegularExpression kLine(QStringLiteral("^line (\\d+) column (\\d+) - (Warning|Error): (.*)$"));
+    QStringList printed;
+    const QStringList lines = QString::fromUtf8(tidy.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        // Its closing advice ("This document has errors that must be fixed before ...") is no report.
+        const QRegularExpressionMatch m = kLine.match(line);
+        if (!m.hasMatch()) {
+            continue;
+        }
+        printed << m.captured(1) + u' ' + m.captured(2) + u' ' + m.captured(3) + u' ' + m.captured(4);
+    }
+    QStringList listed;
+    QTreeWidget *list = m_app.panel()->Problems;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        listed << item->text(0) + u' ' + item->text(1) + u' ' + item->text(2) + u' ' + item->text(3);
+    }
+    // Tidy's command line prints its reports in the order it makes them; the panel lists them by place.
+    auto byPlace = [](QStringList texts) {
+        std::stable_sort(texts.begin(), texts.end(), [](const QString &a, const QString &b) {
+            const QStringList x = a.split(u' ');
+            const QStringList y = b.split(u' ');
+            return x.at(0).toInt() != y.at(0).toInt() ? x.at(0).toInt() < y.at(0).toInt()
+                                                      : x.at(1).toInt() < y.at(1).toInt();
+        });
+        return texts;
+    };
+    QVERIFY(printed.size() >= 3);
+    QCOMPARE(listed, byPlace(printed));
+}
+
+// Without php, or without Java for the Nu Html Checker's style sheets, the panel says what is
+// missing and how to get it, and lists nothing.
+void TestValidation::withoutPhpOrJava_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("PHP") << "page.php" << QByteArray("<?php echo $a ?>\n<?php if ( ?>\n")
+                         << "page.php: PHP not checked: no php program was found; apt-get install php-cli brings it.";
+    QTest::newRow("CSS") << "style.css" << QByteArray("p { colr: red }\n")
+                         << "style.css: CSS not checked: the Nu Html Checker needs Java, and no java program was "
+                            "found; apt-get install default-jre-headless brings it.";
+}
+
+void TestValidation::withoutPhpOrJava()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, heading);
+    QVERIFY(m_app.open(bytes, name));
+    QVERIFY(m_app.validate());
+    QCOMPARE(m_app.panel()->Heading->text(), heading);
     QCOMPARE(problemLines(), QList<int>());
 }
 
@@ -242,6 +330,57 @@ void TestValidation::problemMovesCaret()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(editor->SendScintilla(S::SCI_GETCURRENTPOS), line9);
     QTRY_VERIFY(editor->hasFocus());
+}
+
+// The next and previous problem from the caret: forward through the list in its order (two on one
+// line one after the other), round from the last to the first; backward from the start to the
+// last; from a caret moved between problems, the ones on either side. The heading gives the
+// problem's message, the list selects it, and the focus stays in the document.
+void TestValidation::stepThroughProblems()
+{
+    const QByteArray page = kHtml5Head + "<p>a</p>\n<img src=\"a.png\">\n<p>b</p>\n"
+        + "<zz>c</zz> <img src=\"b.png\">\n<p>d</p>\n<center>e</center>\n" + kEnd;
+    DocumentEditor *editor = m_app.open(page);
+    QVERIFY(editor);
+    QVERIFY(!m_app.panel() || !m_app.panel()->goToProblem(false));
+    QVERIFY(m_app.validate());
+    ValidationPanel *panel = m_app.panel();
+    const QList<int> lines = problemLines();
+    QVERIFY2(lines.size() >= 4 && lines.count(11) >= 2, qPrintable(QString::number(lines.size())));
+    editor->setFocus();
+    auto caretLine = [editor] {
+        return static_cast<int>(editor->SendScintilla(
+                   S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS))))
+            + 1;
+    };
+    for (int i = 0; i <= lines.size(); ++i) {
+        QVERIFY(panel->goToProblem(false));
+        const int at = i % lines.size();
+        QCOMPARE(caretLine(), lines.at(at));
+        QCOMPARE(panel->Problems->currentItem(), panel->Problems->topLevelItem(at));
+        const QString heading = panel->Heading->text();
+        QVERIFY2(heading.startsWith(
+                     QStringLiteral("Problem %1 of %2, line %3, ").arg(at + 1).arg(lines.size()).arg(lines.at(at)))
+                && heading.contains(panel->Problems->topLevelItem(at)->text(3)),
+            qPrintable(heading));
+    }
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(panel->goToProblem(true));
+    QCOMPARE(caretLine(), lines.constLast());
+    // On line 10, between the image of line 9 and the two problems of line 11.
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 1; i < 10; ++i) {
+        QTest::keyClick(editor, Qt::Key_Down);
+    }
+    QCOMPARE(caretLine(), 10);
+    QVERIFY(panel->goToProblem(true));
+    QCOMPARE(caretLine(), 9);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QVERIFY(panel->goToProblem(false));
+    QCOMPARE(caretLine(), 11);
+    QCOMPARE(panel->Problems->currentItem(), panel->Problems->topLevelItem(static_cast<int>(lines.indexOf(11))));
+    QCOMPARE(editor->bytes(), page);
 }
 
 void TestValidation::outOfDateAfterEdit()
