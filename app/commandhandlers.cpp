@@ -18,6 +18,8 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 
+#include <QLabel>
+
 namespace
 {
 const QString kHtml = QStringLiteral("html");
@@ -27,6 +29,16 @@ void onActiveEditor(void (DocumentEditor::*edit)())
     if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
         (editor->*edit)();
         editor->settle();
+    }
+}
+
+// The caret to the active document's next or previous problem in the validation panel; the
+// status bar says when it lists none.
+void stepProblems(QWidget *panel2, QLabel *status, bool backwards)
+{
+    auto *panel = panel2->findChild<ValidationPanel *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel || !panel->goToProblem(backwards)) {
+        status->setText(ValidationPanel::tr("No problems listed: F7 validates the document"));
     }
 }
 
@@ -84,6 +96,10 @@ void TForm1::runCommandRow(const Command &c)
         return openGoToLine();
     case CommandId::Validate:
         return validationPanel(PageControl1->parentWidget())->Validate();
+    case CommandId::NextProblem:
+        return stepProblems(PageControl1->parentWidget(), StatusPanel[2], false);
+    case CommandId::PreviousProblem:
+        return stepProblems(PageControl1->parentWidget(), StatusPanel[2], true);
     case CommandId::NewEmpty:
         return NewDocument(QByteArray(), QString(), kHtml);
     case CommandId::NewDefault:

@@ -25,6 +25,8 @@ enum class CommandId {
     FindPrevious,
     GoToLine,
     Validate,
+    NextProblem,
+    PreviousProblem,
     NewEmpty,
     NewDefault,
     // The New menu's document templates; the row's argument is the template's index.

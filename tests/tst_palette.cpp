@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -228,6 +229,8 @@ QStringList TestPalette::snapshot()
              .arg(e->SendScintilla(QsciScintillaBase::SCI_GETANCHOR))
              .arg(e->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     s << u"clipboard: "_s + QGuiApplication::clipboard()->text();
+    // The status bar's file panel, where a command with nothing to act on says so.
+    s << u"status: "_s + window()->StatusPanel[2]->text();
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (w != window() && w->isVisible() && w->windowType() != Qt::ToolTip) {
             s << u"window: "_s + QString::fromLatin1(w->metaObject()->className()) + u' ' + w->windowTitle();

@@ -342,7 +342,11 @@ void TestValidation::stepThroughProblems()
         + "<zz>c</zz> <img src=\"b.png\">\n<p>d</p>\n<center>e</center>\n" + kEnd;
     DocumentEditor *editor = m_app.open(page);
     QVERIFY(editor);
-    QVERIFY(!m_app.panel() || !m_app.panel()->goToProblem(false));
+    // Before any check F8 says there is nothing to go to.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_F8);
+    QCOMPARE(m_app.window()->StatusPanel[2]->text(), QStringLiteral("No problems listed: F7 validates the document"));
+    QCOMPARE(editor->caretPosition(), 0);
     QVERIFY(m_app.validate());
     ValidationPanel *panel = m_app.panel();
     const QList<int> lines = problemLines();
@@ -353,8 +357,9 @@ void TestValidation::stepThroughProblems()
                    S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(editor->SendScintilla(S::SCI_GETCURRENTPOS))))
             + 1;
     };
+    QTRY_VERIFY(editor->hasFocus());
     for (int i = 0; i <= lines.size(); ++i) {
-        QVERIFY(panel->goToProblem(false));
+        QTest::keyClick(editor, Qt::Key_F8);
         const int at = i % lines.size();
         QCOMPARE(caretLine(), lines.at(at));
         QCOMPARE(panel->Problems->currentItem(), panel->Problems->topLevelItem(at));
@@ -366,7 +371,7 @@ void TestValidation::stepThroughProblems()
     }
     QTRY_VERIFY(editor->hasFocus());
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-    QVERIFY(panel->goToProblem(true));
+    QTest::keyClick(editor, Qt::Key_F8, Qt::ShiftModifier);
     QCOMPARE(caretLine(), lines.constLast());
     // On line 10, between the image of line 9 and the two problems of line 11.
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
@@ -374,10 +379,10 @@ void TestValidation::stepThroughProblems()
         QTest::keyClick(editor, Qt::Key_Down);
     }
     QCOMPARE(caretLine(), 10);
-    QVERIFY(panel->goToProblem(true));
+    QTest::keyClick(editor, Qt::Key_F8, Qt::ShiftModifier);
     QCOMPARE(caretLine(), 9);
     QTest::keyClick(editor, Qt::Key_Down);
-    QVERIFY(panel->goToProblem(false));
+    QTest::keyClick(editor, Qt::Key_F8);
     QCOMPARE(caretLine(), 11);
     QCOMPARE(panel->Problems->currentItem(), panel->Problems->topLevelItem(static_cast<int>(lines.indexOf(11))));
     QCOMPARE(editor->bytes(), page);
