@@ -15,6 +15,7 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/imagelist.h"
+#include "platform/typingcommands.h"
 #include "platform/windowlook.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ TForm1::TForm1(const QStringList &arguments)
     buildStatusBar();
     installCommandPalette(this, PageControl1);
     buildWindowKeys();
+    installTypingCommands(this);
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);

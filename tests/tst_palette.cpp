@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -235,6 +236,7 @@ QStringList TestPalette::snapshot()
     }
     s << u"active: "_s + describe(QApplication::activeWindow());
     s << u"focus: "_s + describe(QApplication::focusWidget());
+    s << u"status: "_s + window()->statusBar()->currentMessage();
     s << u"palette shown: "_s + (palette()->isVisible() ? u"yes"_s : u"no"_s);
     const ScriptedPrompts &p = m_app.prompts();
     s << u"questions: "_s + p.questions.join(u" / "_s);

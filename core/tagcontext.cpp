@@ -1,0 +1,560 @@
+#include "core/tagcontext.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace
+{
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':' || c == '.';
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+bool isRawText(const QByteArray &lowerName)
+{
+    return lowerName == "script" || lowerName == "style";
+}
+
+// The name that starts at `p`, read no further than `limit`.
+QByteArray nameAt(const TextPieces &t, qint64 p, qint64 limit)
+{
+    qint64 e = p;
+    while (e < limit && isNameChar(t.at(e))) {
+        ++e;
+    }
+    return e > p && isNameStart(t.at(p)) ? t.mid(p, e) : QByteArray();
+}
+
+// The place after the ">" of the tag whose "<" is at `lt`, quoted values skipped; -1 when another
+// "<" comes first or nothing ends it before `limit`.
+qint64 tagEnd(const TextPieces &t, qint64 lt, qint64 limit)
+{
+    for (qint64 k = lt + 1; k < limit; ++k) {
+        const char c = t.at(k);
+        if (c == '"' || c == '\'') {
+            const qint64 q = t.indexOf(c, k + 1, limit);
+            if (q < 0) {
+                return -1;
+            }
+            k = q;
+        } else if (c == '>') {
+            return k + 1;
+        } else if (c == '<') {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// One piece of markup met reading backwards: a tag, something skipped whole (a comment, a PHP
+// block, CDATA, a declaration, a script with its content), the start of something still open at
+// the place the reading began, or a stray "<" or ">" of the text.
+struct Construct {
+    enum Kind { None, StartTag, EndTag, Skipped, OpenComment, OpenPhp, OpenCdata, OpenTag, Stray };
+    Kind kind = None;
+    qint64 start = 0;
+    qint64 end = 0;
+    QByteArray name;
+    bool selfClosing = false;
+};
+
+Construct make(Construct::Kind kind, qint64 start, qint64 end = 0, const QByteArray &name = {})
+{
+    Construct c;
+    c.kind = kind;
+    c.start = start;
+    c.end = end;
+    c.name = name;
+    return c;
+}
+
+// The "<" of the start tag of a script or style element before `before`.
+qint64 rawStartBefore(const TextPieces &t, const QByteArray &lowerName, qint64 before, qint64 from)
+{
+    while (true) {
+        const qint64 lt = t.lastIndexOf('<', before, from);
+        if (lt < 0) {
+            return -1;
+        }
+        const qint64 after = lt + 1 + lowerName.size();
+        if (t.hasAt(lt + 1, lowerName.constData(), true) && after < t.size()
+            && (isBlank(t.at(after)) || t.at(after) == '>' || t.at(after) == '/')) {
+            return lt;
+        }
+        before = lt;
+    }
+}
+
+// A "<" with no ">" after it before `pos`: what it opens.
+Construct openAt(const TextPieces &t, qint64 lt, qint64 pos)
+{
+    if (lt + 4 <= pos && t.hasAt(lt, "<!--")) {
+        return make(Construct::OpenComment, lt);
+    }
+    if (lt + 2 <= pos && t.at(lt + 1) == '?') {
+        return make(Construct::OpenPhp, lt);
+    }
+    if (lt + 9 <= pos && t.hasAt(lt, "<![CDATA[")) {
+        return make(Construct::OpenCdata, lt);
+    }
+    const qint64 nameStart = lt + 1 < pos && t.at(lt + 1) == '/' ? lt + 2 : lt + 1;
+    if (nameStart >= pos) {
+        return make(Construct::OpenTag, lt);
+    }
+    const QByteArray name = nameAt(t, nameStart, pos);
+    const qint64 after = nameStart + name.size();
+    // A name right before another "<" is text ("a<b</p>"), not a tag being written.
+    const bool atTagStart = after == pos && pos < t.size() && t.at(pos) == '<';
+    if (!name.isEmpty() && !atTagStart && (after == pos || isBlank(t.at(after)) || t.at(after) == '/')) {
+        return make(Construct::OpenTag, lt, 0, name);
+    }
+    return make(Construct::Stray, lt);
+}
+
+// The tag that ends with the ">" at `gt`, read backwards.
+Construct tagEndingAt(const TextPieces &t, qint64 gt, qint64 from)
+{
+    qint64 k = gt - 1;
+    while (k >= from) {
+        const char c = t.at(k);
+        if (c == '"' || c == '\'') {
+            k = t.lastIndexOf(c, k, from);
+            if (k < 0) {
+                return make(Construct::Stray, gt);
+            }
+        } else if (c == '>') {
+            return make(Construct::Stray, gt);
+        } else if (c == '<') {
+            break;
+        }
+        --k;
+    }
+    if (k < from) {
+        return make(Construct::Stray, gt);
+    }
+    if (t.at(k + 1) == '?') {
+        return make(Construct::OpenPhp, k);
+    }
+    if (t.hasAt(k, "<!--")) {
+        return make(Construct::OpenComment, k);
+    }
+    if (t.at(k + 1) == '!') {
+        return make(Construct::Skipped, k, gt + 1);
+    }
+    const bool closing = t.at(k + 1) == '/';
+    const QByteArray name = nameAt(t, k + (closing ? 2 : 1), gt);
+    if (name.isEmpty()) {
+        return make(Construct::Stray, gt);
+    }
+    if (closing) {
+        const QByteArray lower = name.toLower();
+        if (isRawText(lower)) {
+            const qint64 s = rawStartBefore(t, lower, k, from);
+            if (s >= 0) {
+                return make(Construct::Skipped, s, gt + 1);
+            }
+        }
+        return make(Construct::EndTag, k, gt + 1, name);
+    }
+    Construct c = make(Construct::StartTag, k, gt + 1, name);
+    c.selfClosing = t.at(gt - 1) == '/';
+    return c;
+}
+
+// The piece of markup that ends last before `pos`, reading no further back than `from`.
+Construct previousConstruct(const TextPieces &t, qint64 pos, qint64 from)
+{
+    const qint64 gt = t.lastIndexOf('>', pos, from);
+    const qint64 lt = t.lastIndexOf('<', pos, std::max(gt + 1, from));
+    if (lt >= 0) {
+        return openAt(t, lt, pos);
+    }
+    if (gt < 0) {
+        return make(Construct::None, from);
+    }
+    auto skipBack = [&](const char *opener) {
+        const qint64 s = t.lastIndexOf(opener, gt, from);
+        return s >= 0 ? make(Construct::Skipped, s, gt + 1) : make(Construct::Stray, gt);
+    };
+    if (gt >= 2 && t.at(gt - 1) == '-' && t.at(gt - 2) == '-') {
+        return skipBack("<!--");
+    }
+    if (gt >= 1 && t.at(gt - 1) == '?') {
+        return skipBack("<?");
+    }
+    if (gt >= 2 && t.at(gt - 1) == ']' && t.at(gt - 2) == ']') {
+        return skipBack("<![CDATA[");
+    }
+    return tagEndingAt(t, gt, from);
+}
+
+TagSpan spanOf(const Construct &c)
+{
+    TagSpan s;
+    s.start = c.start;
+    s.end = c.end;
+    s.name = c.name;
+    s.closing = c.kind == Construct::EndTag;
+    s.selfClosing = c.selfClosing;
+    return s;
+}
+
+// The place inside the start tag whose "<" is at `lt`, read forwards up to `pos`.
+MarkupContext insideTag(const TextPieces &t, qint64 lt, qint64 pos)
+{
+    MarkupContext ctx;
+    ctx.start = lt;
+    if (t.at(lt + 1 < pos ? lt + 1 : lt) == '/') {
+        return ctx;
+    }
+    const QByteArray name = nameAt(t, lt + 1, pos);
+    ctx.element = name.toLower();
+    qint64 k = lt + 1 + name.size();
+    if (k >= pos) {
+        ctx.place = MarkupPlace::TagName;
+        return ctx;
+    }
+    ctx.place = MarkupPlace::InTag;
+    QByteArray attribute;
+    bool afterEquals = false;
+    while (k < pos) {
+        const char c = t.at(k);
+        if (isBlank(c) || c == '/') {
+            ++k;
+        } else if (c == '=') {
+            afterEquals = true;
+            ++k;
+        } else if (afterEquals) {
+            const bool quoted = c == '"' || c == '\'';
+            const qint64 valueStart = quoted ? k + 1 : k;
+            qint64 e = quoted ? t.indexOf(c, valueStart, pos) : valueStart;
+            while (!quoted && e < pos && !isBlank(t.at(e))) {
+                ++e;
+            }
+            if (e < 0 || (!quoted && e >= pos)) {
+                ctx.place = MarkupPlace::AttributeValue;
+                ctx.attribute = attribute;
+                ctx.start = valueStart;
+                return ctx;
+            }
+            k = quoted ? e + 1 : e;
+            afterEquals = false;
+        } else {
+            qint64 e = k;
+            while (e < pos && !isBlank(t.at(e)) && t.at(e) != '=' && t.at(e) != '/') {
+                ++e;
+            }
+            attribute = t.mid(k, e).toLower();
+            k = e;
+        }
+    }
+    return ctx;
+}
+}
+
+bool isVoidElement(QByteArrayView name)
+{
+    static const char *const kVoid[] = { "area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
+        "input", "isindex", "keygen", "link", "meta", "param", "source", "track", "wbr" };
+    const QByteArray lower = name.toByteArray().toLower();
+    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char *v) { return lower == v; });
+}
+
+MarkupContext markupContextAt(const TextPieces &text, qint64 pos)
+{
+    // A tag met first may itself be text of a comment, a PHP block or a script that is still
+    // open: those are looked for a little further back too.
+    constexpr qint64 kLookBack = 1 << 16;
+    const qint64 from = std::max<qint64>(0, pos - kLookBack);
+    MarkupContext ctx;
+    qint64 p = pos;
+    // Until a whole piece of markup is met, a "<" still open is the tag the place is in (a ">"
+    // met before it may stand in one of its quoted values).
+    bool first = true;
+    while (true) {
+        const Construct c = previousConstruct(text, p, from);
+        switch (c.kind) {
+        case Construct::None:
+            return ctx;
+        case Construct::OpenComment:
+            ctx.place = MarkupPlace::Comment;
+            ctx.start = c.start;
+            return ctx;
+        case Construct::OpenPhp:
+            ctx.place = MarkupPlace::Php;
+            ctx.start = c.start;
+            return ctx;
+        case Construct::OpenCdata:
+            ctx.place = MarkupPlace::Cdata;
+            ctx.start = c.start;
+            return ctx;
+        case Construct::OpenTag:
+            if (first) {
+                return insideTag(text, c.start, pos);
+            }
+            break;
+        case Construct::StartTag: {
+            const QByteArray lower = c.name.toLower();
+            if (isRawText(lower) && !c.selfClosing) {
+                ctx.place = lower == "script" ? MarkupPlace::Script : MarkupPlace::Style;
+                ctx.element = lower;
+                ctx.start = c.end;
+                return ctx;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        p = c.start;
+        first = first && c.kind == Construct::Stray && text.at(c.start) == '>';
+    }
+}
+
+namespace
+{
+// The element a start tag found open at `tag` stands for: itself, or the script or style whose
+// content it is written in, or none when it is inside a comment, a PHP block or CDATA.
+std::optional<TagSpan> openElementFor(const TextPieces &text, const TagSpan &tag)
+{
+    const MarkupContext ctx = markupContextAt(text, tag.start);
+    if (ctx.place == MarkupPlace::Comment || ctx.place == MarkupPlace::Php || ctx.place == MarkupPlace::Cdata) {
+        return std::nullopt;
+    }
+    if (ctx.place != MarkupPlace::Script && ctx.place != MarkupPlace::Style) {
+        return tag;
+    }
+    const qint64 lt = rawStartBefore(text, ctx.element, ctx.start, 0);
+    if (lt < 0) {
+        return std::nullopt;
+    }
+    TagSpan span;
+    span.start = lt;
+    span.end = ctx.start;
+    span.name = nameAt(text, lt + 1, ctx.start);
+    return span;
+}
+}
+
+std::optional<TagSpan> openElementAt(const TextPieces &text, qint64 pos, qint64 from)
+{
+    QList<QByteArray> closed;
+    qint64 p = pos;
+    for (bool first = true;; first = false) {
+        const Construct c = previousConstruct(text, p, from);
+        switch (c.kind) {
+        case Construct::None:
+        case Construct::OpenComment:
+        case Construct::OpenPhp:
+        case Construct::OpenCdata:
+            return std::nullopt;
+        case Construct::OpenTag:
+            if (first) {
+                return std::nullopt;
+            }
+            break;
+        case Construct::EndTag:
+            closed.append(c.name.toLower());
+            break;
+        case Construct::StartTag: {
+            const QByteArray lower = c.name.toLower();
+            if (c.selfClosing || isVoidElement(lower)) {
+                break;
+            }
+            if (isRawText(lower)) {
+                return spanOf(c);
+            }
+            if (closed.isEmpty()) {
+                return openElementFor(text, spanOf(c));
+            }
+            // An element whose end tag was left out (a paragraph, a list item) inside a closed
+            // one counts for nothing.
+            const qsizetype at = closed.lastIndexOf(lower);
+            if (at >= 0) {
+                closed.resize(at);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        p = c.start;
+    }
+}
+
+std::optional<TagSpan> tagAt(const TextPieces &text, qint64 pos)
+{
+    constexpr qint64 kLongestTag = 1 << 16;
+    const qint64 lt = text.lastIndexOf('<', std::min(pos + 1, text.size()), std::max<qint64>(0, pos - kLongestTag));
+    if (lt < 0 || lt + 1 >= text.size() || text.at(lt + 1) == '!' || text.at(lt + 1) == '?') {
+        return std::nullopt;
+    }
+    const qint64 end = tagEnd(text, lt, std::min(text.size(), lt + kLongestTag));
+    if (end < 0 || pos > end) {
+        return std::nullopt;
+    }
+    TagSpan tag;
+    tag.start = lt;
+    tag.end = end;
+    tag.closing = text.at(lt + 1) == '/';
+    tag.name = nameAt(text, lt + (tag.closing ? 2 : 1), end);
+    tag.selfClosing = !tag.closing && text.at(end - 2) == '/';
+    if (tag.name.isEmpty()) {
+        return std::nullopt;
+    }
+    const MarkupContext outside = markupContextAt(text, lt);
+    const bool endOfRaw = tag.closing && outside.element == tag.name.toLower();
+    if (outside.place != MarkupPlace::Text && !endOfRaw) {
+        return std::nullopt;
+    }
+    return tag;
+}
+
+namespace
+{
+// The end tag of the element whose start tag ends at `from`, reading forwards.
+std::optional<TagSpan> endTagAfter(const TextPieces &t, const QByteArray &lowerName, qint64 from, qint64 limit)
+{
+    int depth = 0;
+    qint64 p = from;
+    auto skipTo = [&](qint64 at, const char *closer) {
+        const qint64 e = t.indexOf(closer, at, limit);
+        return e < 0 ? -1 : e + static_cast<qint64>(std::strlen(closer));
+    };
+    while (p >= 0 && p < limit) {
+        const qint64 i = t.indexOf('<', p, limit);
+        if (i < 0) {
+            return std::nullopt;
+        }
+        if (t.hasAt(i, "<!--")) {
+            p = skipTo(i + 4, "-->");
+        } else if (t.hasAt(i, "<?")) {
+            p = skipTo(i + 2, "?>");
+        } else if (t.hasAt(i, "<![CDATA[")) {
+            p = skipTo(i + 9, "]]>");
+        } else if (t.hasAt(i, "<!")) {
+            p = skipTo(i + 2, ">");
+        } else {
+            const bool closing = i + 1 < limit && t.at(i + 1) == '/';
+            const QByteArray lower = nameAt(t, i + (closing ? 2 : 1), limit).toLower();
+            const qint64 e = lower.isEmpty() ? -1 : tagEnd(t, i, limit);
+            if (e < 0) {
+                p = i + 1;
+                continue;
+            }
+            const bool selfClosing = !closing && t.at(e - 2) == '/';
+            if (closing && lower == lowerName) {
+                if (depth == 0) {
+                    TagSpan s;
+                    s.start = i;
+                    s.end = e;
+                    s.name = t.mid(i + 2, i + 2 + lower.size());
+                    s.closing = true;
+                    return s;
+                }
+                --depth;
+            } else if (!closing && !selfClosing && lower == lowerName) {
+                ++depth;
+            }
+            p = e;
+            if (!closing && !selfClosing && isRawText(lower) && lower != lowerName) {
+                p = t.indexOf(QByteArray("</" + lower).constData(), e, limit, true);
+            }
+        }
+    }
+    return std::nullopt;
+}
+}
+
+std::optional<TagSpan> partnerTag(const TextPieces &text, const TagSpan &tag, qint64 reach)
+{
+    const QByteArray lower = tag.name.toLower();
+    if (!tag.closing) {
+        if (tag.selfClosing || isVoidElement(lower)) {
+            return std::nullopt;
+        }
+        return endTagAfter(text, lower, tag.end, std::min(text.size(), tag.end + reach));
+    }
+    const qint64 from = std::max<qint64>(0, tag.start - reach);
+    if (isRawText(lower)) {
+        const qint64 s = rawStartBefore(text, lower, tag.start, from);
+        const qint64 e = s < 0 ? -1 : tagEnd(text, s, tag.start);
+        if (e < 0) {
+            return std::nullopt;
+        }
+        TagSpan span;
+        span.start = s;
+        span.end = e;
+        span.name = nameAt(text, s + 1, e);
+        return span;
+    }
+    int depth = 0;
+    qint64 p = tag.start;
+    while (true) {
+        const Construct c = previousConstruct(text, p, from);
+        switch (c.kind) {
+        case Construct::None:
+        case Construct::OpenComment:
+        case Construct::OpenPhp:
+        case Construct::OpenCdata:
+            return std::nullopt;
+        case Construct::EndTag:
+            depth += c.name.toLower() == lower;
+            break;
+        case Construct::StartTag:
+            if (!c.selfClosing && c.name.toLower() == lower) {
+                if (depth == 0) {
+                    return spanOf(c);
+                }
+                --depth;
+            }
+            break;
+        default:
+            break;
+        }
+        p = c.start;
+    }
+}
+
+LanguagePlace languageAt(const QString &syntax, const TextPieces &text, qint64 pos)
+{
+    LanguagePlace place;
+    if (syntax == QLatin1String("css")) {
+        place.language = Language::Css;
+        return place;
+    }
+    if (syntax != QLatin1String("html") && syntax != QLatin1String("php")) {
+        return place;
+    }
+    place.context = markupContextAt(text, pos);
+    place.start = place.context.start;
+    switch (place.context.place) {
+    case MarkupPlace::Php:
+        place.language = Language::Php;
+        break;
+    case MarkupPlace::Script:
+        place.language = Language::Script;
+        break;
+    case MarkupPlace::Style:
+        place.language = Language::Css;
+        break;
+    case MarkupPlace::AttributeValue:
+        place.language = place.context.attribute == "style" ? Language::CssDeclarations : Language::Markup;
+        break;
+    default:
+        place.language = Language::Markup;
+        break;
+    }
+    return place;
+}
