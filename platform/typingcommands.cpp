@@ -20,6 +20,14 @@ void installTypingCommands(QMainWindow *window)
         std::function<void(TypingHelp *)> run;
     };
     const Named commands[] = {
+        { "actionShowCompletions", QKeySequence(Qt::CTRL | Qt::Key_Space),
+            [](TypingHelp *help) {
+                if (!help->showCompletions()) {
+                    help->say(QStringLiteral("No completions here"));
+                }
+            } },
+        { "actionExpandAbbreviation", QKeySequence(Qt::CTRL | Qt::Key_E),
+            [](TypingHelp *help) { help->expandAbbreviation(); } },
         { "actionToggleComment", QKeySequence(Qt::CTRL | Qt::Key_Slash), &TypingHelp::toggleComment },
         { "actionGoToMatchingTag", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
             [](TypingHelp *help) {

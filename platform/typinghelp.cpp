@@ -1,8 +1,12 @@
 #include "platform/typinghelp.h"
 
 #include "core/commenttoggle.h"
+#include "core/doctype.h"
+#include "platform/completionlists.h"
 #include "platform/documenteditor.h"
+#include "platform/emmet.h"
 
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -42,12 +46,14 @@ TypingHelp::TypingHelp(DocumentEditor *editor)
     , m_editor(editor)
 {
     setObjectName(QStringLiteral("TypingHelp"));
+    m_lists = new CompletionLists(this);
     m_editor->SendScintilla(S::SCI_INDICSETSTYLE, kTagMatchIndicator, static_cast<long>(S::INDIC_STRAIGHTBOX));
     m_editor->SendScintilla(S::SCI_INDICSETFORE, kTagMatchIndicator, QColor(0x30, 0x90, 0x30));
     m_editor->SendScintilla(S::SCI_INDICSETALPHA, kTagMatchIndicator, 70L);
     m_editor->SendScintilla(S::SCI_INDICSETUNDER, kTagMatchIndicator, 1L);
     connect(m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &TypingHelp::onCharAdded);
     connect(m_editor, &QsciScintillaBase::SCN_UPDATEUI, this, &TypingHelp::onUpdateUi);
+    m_editor->installEventFilter(this);
 }
 
 TypingHelp::~TypingHelp() = default;
@@ -110,22 +116,34 @@ void TypingHelp::onCharAdded(int ch)
     const qint64 pos = caret();
     if (ch == '/' && isMarkup(m_editor->syntax()) && pos >= 2
         && m_editor->SendScintilla(S::SCI_GETCHARAT, static_cast<unsigned long>(pos - 2)) == '<') {
-        completeEndTag(pos);
+        if (completeEndTag(pos)) {
+            return;
+        }
     }
+    m_lists->charAdded(ch);
+}
+
+bool TypingHelp::showCompletions()
+{
+    return m_lists->show();
 }
 
 // "</" just typed before `caret`: the name and ">" of the element still open follow it, as an
 // undo step of their own.
-void TypingHelp::completeEndTag(qint64 caret)
+bool TypingHelp::completeEndTag(qint64 caret)
 {
     const std::optional<TagSpan> open = openElementAt(pieces(), caret - 2);
     if (!open) {
-        return;
+        return false;
     }
     const QByteArray rest = open->name + '>';
     replaceRange(caret, caret, rest);
+    m_completed = rest;
+    m_completedAt = caret + rest.size();
+    m_typedOut = 0;
     m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caret + rest.size()));
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    return true;
 }
 
 void TypingHelp::onUpdateUi(int updated)
@@ -251,4 +269,64 @@ void TypingHelp::toggleComment()
     }
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
     m_editor->settle();
+}
+
+// Typing out the end tag that "</" completed goes over the completed text rather than doubling it.
+bool TypingHelp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_editor || event->type() != QEvent::KeyPress || m_completedAt < 0) {
+        return false;
+    }
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString text = key->text();
+    const bool same = text.size() == 1 && caret() == m_completedAt
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && text.at(0).unicode() == static_cast<uchar>(m_completed.at(m_typedOut));
+    if (!same) {
+        m_completedAt = -1;
+        return false;
+    }
+    if (++m_typedOut == m_completed.size()) {
+        m_completedAt = -1;
+    }
+    return true;
+}
+
+bool TypingHelp::expandAbbreviation()
+{
+    const qint64 at = caret();
+    const LanguagePlace place = languageAtCaret();
+    const bool stylesheet = place.language == Language::Css || place.language == Language::CssDeclarations;
+    if (!stylesheet && place.language != Language::Markup) {
+        say(QStringLiteral("No abbreviation expands here"));
+        return false;
+    }
+    const qint64 line = m_editor->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at));
+    const qint64 lineStart = m_editor->SendScintilla(S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const QByteArray before = m_editor->bytesRange(lineStart, at);
+    EmmetOptions options;
+    options.stylesheet = stylesheet;
+    constexpr qint64 kDoctypeBytes = 4096;
+    const bool xhtml = findDoctype(m_editor->bytesRange(0, kDoctypeBytes)).publicId.contains("XHTML");
+    options.syntax = stylesheet ? QStringLiteral("css") : xhtml ? QStringLiteral("xhtml") : QStringLiteral("html");
+    options.newline = m_editor->lineEnd() == LineEnd::CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    qsizetype indent = 0;
+    while (indent < before.size() && (before[indent] == ' ' || before[indent] == '\t')) {
+        ++indent;
+    }
+    options.baseIndent = QString::fromUtf8(before.left(indent));
+    const QString lineText = QString::fromUtf8(before);
+    const EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    if (!expansion.expanded) {
+        say(QStringLiteral("The abbreviation does not expand: ") + expansion.error);
+        return false;
+    }
+    const qint64 from = lineStart + lineText.left(expansion.start).toUtf8().size();
+    const QByteArray text = expansion.text.toUtf8();
+    replaceRange(from, at, text);
+    const qint64 caretAt = from + expansion.text.left(expansion.caret).toUtf8().size();
+    m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caretAt));
+    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    m_editor->settle();
+    return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class CompletionLists;
 class DocumentEditor;
 
 // Typing help of one editor that knows HTML, CSS and PHP: "</" finishes the end tag of the element
@@ -30,6 +31,13 @@ public:
     // Comments or uncomments the selected lines (or the caret's line) as one undo step.
     void toggleComment();
 
+    // The completion list for the caret's context; false when the context offers none.
+    bool showCompletions();
+
+    // Expands the abbreviation before the caret; false (and the reason in the status bar) when
+    // there is none, leaving the text as it was.
+    bool expandAbbreviation();
+
     // Tells the user something in the window's status bar for a few seconds.
     void say(const QString &message) const;
 
@@ -38,16 +46,25 @@ public:
     LanguagePlace languageAtCaret() const;
     DocumentEditor *editor() const { return m_editor; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
-    void completeEndTag(qint64 caret);
+    bool completeEndTag(qint64 caret);
     void markMatchingTags();
     qint64 caret() const;
     void replaceRange(qint64 from, qint64 to, const QByteArray &text);
 
     DocumentEditor *m_editor;
+    CompletionLists *m_lists;
     bool m_marked = false;
+    // The end tag's text just completed before the caret at m_completedAt: typing the same
+    // characters next (m_typedOut of them so far) goes over it rather than doubling it.
+    QByteArray m_completed;
+    qint64 m_completedAt = -1;
+    qsizetype m_typedOut = 0;
 };
 
 // Gives an editor its typing help.

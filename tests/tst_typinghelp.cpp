@@ -16,6 +16,7 @@ private Q_SLOTS:
     void cleanup();
     void endTagOnSlash_data();
     void endTagOnSlash();
+    void typingTheEndTagOut();
     void toggleComment_data();
     void toggleComment();
     void matchingTag();
@@ -91,6 +92,19 @@ void TestTypingHelp::endTagOnSlash()
         QTest::keyClick(m_app.editor(), Qt::Key_Z, Qt::ControlModifier);
     }
     QCOMPARE(m_app.editor()->bytes(), before);
+}
+
+// Typing the name and ">" after "</" goes over what was completed; another character ends that.
+void TestTypingHelp::typingTheEndTagOut()
+{
+    open(QStringLiteral("html"), "<ul><li>a|");
+    QTest::keyClicks(m_app.editor(), QStringLiteral("</li>"));
+    QCOMPARE(m_app.editor()->bytes(), QByteArray("<ul><li>a</li>"));
+    QTest::keyClicks(m_app.editor(), QStringLiteral("</u"));
+    QTest::keyClick(m_app.editor(), Qt::Key_Left);
+    QTest::keyClick(m_app.editor(), Qt::Key_Right);
+    QTest::keyClicks(m_app.editor(), QStringLiteral("l>"));
+    QCOMPARE(m_app.editor()->bytes(), QByteArray("<ul><li>a</li></ul>l>"));
 }
 
 void TestTypingHelp::toggleComment_data()
