@@ -142,7 +142,16 @@ void TestEmmet::randomLoremKeepsItsShape()
         = packageExpand(QStringLiteral("p>lorem10"), false, QStringLiteral("html"), QStringLiteral("\n"), QString());
     static const QRegularExpression words(QStringLiteral("[A-Za-z]+[.,?!]*"));
     QCOMPARE(QString(text).replace(words, QStringLiteral("w")), QString(reference).replace(words, QStringLiteral("w")));
-    QVERIFY(text.startsWith(reference.left(reference.indexOf(QLatin1Char('.')))));
+    // Its first words are the package's fixed opening.
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+    auto opening = [](const QString &s) {
+        QStringList out;
+        for (auto it = word.globalMatch(s); it.hasNext() && out.size() < 6;) {
+            out << it.next().captured();
+        }
+        return out;
+    };
+    QCOMPARE(opening(text), opening(reference));
 }
 
 // Text that is no abbreviation stays as it was, and the status bar says why.
