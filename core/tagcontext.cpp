@@ -26,6 +26,17 @@ bool isRawText(const QByteArray &lowerName)
     return lowerName == "script" || lowerName == "style";
 }
 
+// The name by which start and end tags pair: an end tag of any heading level ends an open heading
+// ("<h3>Title</h4>"), as browsers read it.
+QByteArray pairingName(const QByteArray &name)
+{
+    const QByteArray lower = name.toLower();
+    if (lower.size() == 2 && lower[0] == 'h' && lower[1] >= '1' && lower[1] <= '6') {
+        return QByteArrayLiteral("h1");
+    }
+    return lower;
+}
+
 // The name that starts at `p`, read no further than `limit`.
 QByteArray nameAt(const TextPieces &t, qint64 p, qint64 limit)
 {
@@ -263,12 +274,24 @@ MarkupContext insideTag(const TextPieces &t, qint64 lt, qint64 pos)
 }
 }
 
+namespace
+{
+// Whether an element's end tag may be left out, the next element or its parent's end closing it.
+bool mayOmitEndTag(const QByteArray &lowerName)
+{
+    static const char *const kOptional[] = { "body", "colgroup", "dd", "dt", "head", "html", "li", "optgroup", "option",
+        "p", "rb", "rp", "rt", "rtc", "tbody", "td", "tfoot", "th", "thead", "tr" };
+    return std::any_of(std::begin(kOptional), std::end(kOptional), [&](const char *v) { return lowerName == v; });
+}
+}
+
 bool isVoidElement(QByteArrayView name)
 {
     static const char *const kVoid[] = { "area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img",
         "input", "isindex", "keygen", "link", "meta", "param", "source", "track", "wbr" };
-    const QByteArray lower = name.toByteArray().toLower();
-    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char *v) { return lower == v; });
+    return std::any_of(std::begin(kVoid), std::end(kVoid), [&](const char *v) {
+        return qstrlen(v) == static_cast<size_t>(name.size()) && qstrnicmp(v, name.data(), name.size()) == 0;
+    });
 }
 
 MarkupContext markupContextAt(const TextPieces &text, qint64 pos)
@@ -350,11 +373,14 @@ std::optional<TagSpan> openElementFor(const TextPieces &text, const TagSpan &tag
 std::optional<TagSpan> openElementAt(const TextPieces &text, qint64 pos, qint64 from)
 {
     QList<QByteArray> closed;
+    std::optional<TagSpan> unclosed;
+    qsizetype unclosedDepth = 0;
     qint64 p = pos;
     for (bool first = true;; first = false) {
         const Construct c = previousConstruct(text, p, from);
         switch (c.kind) {
         case Construct::None:
+            return unclosed ? openElementFor(text, *unclosed) : std::nullopt;
         case Construct::OpenComment:
         case Construct::OpenPhp:
         case Construct::OpenCdata:
@@ -365,24 +391,35 @@ std::optional<TagSpan> openElementAt(const TextPieces &text, qint64 pos, qint64 
             }
             break;
         case Construct::EndTag:
-            closed.append(c.name.toLower());
+            closed.append(pairingName(c.name));
             break;
         case Construct::StartTag: {
-            const QByteArray lower = c.name.toLower();
-            if (c.selfClosing || isVoidElement(lower)) {
+            if (c.selfClosing || isVoidElement(c.name)) {
                 break;
             }
+            const QByteArray lower = pairingName(c.name);
             if (isRawText(lower)) {
                 return spanOf(c);
             }
             if (closed.isEmpty()) {
                 return openElementFor(text, spanOf(c));
             }
-            // An element whose end tag was left out (a paragraph, a list item) inside a closed
-            // one counts for nothing.
+            // An element whose end tag may be left out (a paragraph, a list item) inside a
+            // closed one counts for nothing. Any other element with no end tag is open, unless
+            // an element around it closes (whose end tag closed it too): it is kept until either
+            // an end tag met before it finds its start (then it was inside that element) or an
+            // element around it turns out open too (then those end tags had no start).
             const qsizetype at = closed.lastIndexOf(lower);
             if (at >= 0) {
                 closed.resize(at);
+                if (at < unclosedDepth) {
+                    unclosed.reset();
+                }
+            } else if (!mayOmitEndTag(lower) && !unclosed) {
+                unclosed = spanOf(c);
+                unclosedDepth = closed.size();
+            } else if (!mayOmitEndTag(lower) && closed.size() <= unclosedDepth) {
+                return openElementFor(text, *unclosed);
             }
             break;
         }
@@ -454,17 +491,17 @@ std::optional<TagSpan> endTagAfter(const TextPieces &t, const QByteArray &lowerN
                 continue;
             }
             const bool selfClosing = !closing && t.at(e - 2) == '/';
-            if (closing && lower == lowerName) {
+            if (closing && pairingName(lower) == pairingName(lowerName)) {
                 if (depth == 0) {
                     TagSpan s;
                     s.start = i;
                     s.end = e;
-                    s.name = t.mid(i + 2, i + 2 + lower.size());
+                    s.name = nameAt(t, i + 2, e);
                     s.closing = true;
                     return s;
                 }
                 --depth;
-            } else if (!closing && !selfClosing && lower == lowerName) {
+            } else if (!closing && !selfClosing && pairingName(lower) == pairingName(lowerName)) {
                 ++depth;
             }
             p = e;
@@ -510,10 +547,10 @@ std::optional<TagSpan> partnerTag(const TextPieces &text, const TagSpan &tag, qi
         case Construct::OpenCdata:
             return std::nullopt;
         case Construct::EndTag:
-            depth += c.name.toLower() == lower;
+            depth += pairingName(c.name) == pairingName(lower);
             break;
         case Construct::StartTag:
-            if (!c.selfClosing && c.name.toLower() == lower) {
+            if (!c.selfClosing && pairingName(c.name) == pairingName(lower)) {
                 if (depth == 0) {
                     return spanOf(c);
                 }

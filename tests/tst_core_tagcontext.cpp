@@ -62,6 +62,13 @@ void TestTagContext::openElement_data()
     QTest::newRow("doctype and comment before") << QByteArray("<!DOCTYPE html><!-- c --><html>|") << QByteArray("html");
     QTest::newRow("left-out end tags inside closed element")
         << QByteArray("<ol><ul><li>a<li>b</ul>|") << QByteArray("ol");
+    QTest::newRow("any heading's end tag ends a heading")
+        << QByteArray("<div><h3>a</h4><p>b</p>|") << QByteArray("div");
+    QTest::newRow("end tag without a start inside an open element")
+        << QByteArray("<div><em>a</b><p>b</p>|") << QByteArray("em");
+    QTest::newRow("unclosed element in a sibling")
+        << QByteArray("<div><em>y</b><div><i>x</u></div>|") << QByteArray("em");
+    QTest::newRow("stray end tag in a closed element") << QByteArray("<div><ul><i>a</u></ul>|") << QByteArray("div");
     QTest::newRow("stray > and < in text") << QByteArray("<h1>a > b < c|") << QByteArray("h1");
     QTest::newRow("everything closed") << QByteArray("<p>a</p>|") << QByteArray();
     QTest::newRow("inside a comment") << QByteArray("<p><!-- x |") << QByteArray();
@@ -138,6 +145,7 @@ void TestTagContext::partner_data()
     QTest::newRow("caret right after the tag") << QByteArray("<b>|x</b>") << QByteArray("</b>");
     QTest::newRow("script content skipped") << QByteArray("<p|><script>'</p>'</script></p>") << QByteArray("</p>");
     QTest::newRow("end of a script") << QByteArray("<script>a<b</scr|ipt>") << QByteArray("<script>");
+    QTest::newRow("headings of other levels") << QByteArray("<h2>a</h3><h|3>b</h4>") << QByteArray("</h4>");
     QTest::newRow("void element") << QByteArray("<b|r>") << QByteArray();
     QTest::newRow("tag inside a comment") << QByteArray("<!-- <b|> --></b>") << QByteArray();
     QTest::newRow("not closed") << QByteArray("<u|l><li>") << QByteArray();
