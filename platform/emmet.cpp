@@ -29,38 +29,52 @@ const char kGlue[] = R"(
 })
 )";
 
-// The engine with the package loaded, made on first use and kept while the application runs.
-QJSValue expander(QString *error)
+// The engine with the package loaded and its expanding call, made on first use and kept while the
+// application runs (the call goes before the engine it lives in).
+class Expander : public QObject
 {
-    static QPointer<QJSEngine> engine;
-    static QJSValue expand;
-    if (engine) {
-        return expand;
+public:
+    explicit Expander(QObject *parent)
+        : QObject(parent)
+    {
+        QFile f(QStringLiteral(":/typing/emmet.cjs"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("The abbreviation engine is not built in");
+            return;
+        }
+        const QString module
+            = QStringLiteral("(function () { var module = { exports: {} }; var exports = module.exports;\n")
+            + QString::fromUtf8(f.readAll()) + QStringLiteral("\nreturn module.exports; })()");
+        const QJSValue emmet = engine.evaluate(module, QStringLiteral("emmet.cjs"));
+        if (emmet.isError()) {
+            error = emmet.toString();
+            return;
+        }
+        expand = engine.evaluate(QString::fromUtf8(kGlue)).call({ emmet });
     }
-    engine = new QJSEngine(QCoreApplication::instance());
-    QFile f(QStringLiteral(":/typing/emmet.cjs"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The abbreviation engine is not built in");
-        return QJSValue();
+
+    QJSEngine engine;
+    QJSValue expand;
+    QString error;
+};
+
+Expander *expander()
+{
+    static QPointer<Expander> instance;
+    if (!instance) {
+        instance = new Expander(QCoreApplication::instance());
     }
-    const QString module
-        = QStringLiteral("(function () { var module = { exports: {} }; var exports = module.exports;\n")
-        + QString::fromUtf8(f.readAll()) + QStringLiteral("\nreturn module.exports; })()");
-    const QJSValue emmet = engine->evaluate(module, QStringLiteral("emmet.cjs"));
-    if (emmet.isError()) {
-        *error = emmet.toString();
-        return QJSValue();
-    }
-    expand = engine->evaluate(QString::fromUtf8(kGlue)).call({ emmet });
-    return expand;
+    return instance;
 }
 }
 
 EmmetExpansion expandAbbreviation(const QString &line, int column, const EmmetOptions &options)
 {
     EmmetExpansion out;
-    QJSValue expand = expander(&out.error);
+    Expander *engine = expander();
+    QJSValue expand = engine->expand;
     if (!expand.isCallable()) {
+        out.error = engine->error;
         return out;
     }
     const QJSValue result

@@ -14,28 +14,34 @@ const QChar kField(0x2);
 
 // The package's own expand(), run in an engine of the test's own: the reference for what Ctrl+E
 // writes. Each empty place of the expansion is marked with kField.
-QString packageExpand(
-    const QString &abbreviation, bool stylesheet, const QString &syntax, const QString &newline, const QString &indent)
+class PackageExpand
 {
-    static QJSEngine engine;
-    static QJSValue expand;
-    if (expand.isUndefined()) {
-        QFile f(QStringLiteral(":/typing/emmet.cjs"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            return QString();
+public:
+    QString operator()(const QString &abbreviation, bool stylesheet, const QString &syntax, const QString &newline,
+        const QString &indent)
+    {
+        if (m_expand.isUndefined()) {
+            QFile f(QStringLiteral(":/typing/emmet.cjs"));
+            if (!f.open(QIODevice::ReadOnly)) {
+                return QString();
+            }
+            m_engine.evaluate(QStringLiteral("var module = { exports: {} }; var exports = module.exports;"));
+            m_engine.evaluate(QString::fromUtf8(f.readAll()));
+            m_expand = m_engine.evaluate(QStringLiteral(
+                "(function (a, type, syntax, nl, indent) { return module.exports.default(a, { type: type, syntax: "
+                "syntax, options: { 'output.newline': nl, 'output.baseIndent': indent, "
+                "'output.field': function (i, p) { return '\\u0002' + p; } } }); })"));
         }
-        engine.evaluate(QStringLiteral("var module = { exports: {} }; var exports = module.exports;"));
-        engine.evaluate(QString::fromUtf8(f.readAll()));
-        expand = engine.evaluate(QStringLiteral(
-            "(function (a, type, syntax, nl, indent) { return module.exports.default(a, { type: type, syntax: syntax, "
-            "options: { 'output.newline': nl, 'output.baseIndent': indent, "
-            "'output.field': function (i, p) { return '\\u0002' + p; } } }); })"));
+        return m_expand
+            .call({ abbreviation, stylesheet ? QStringLiteral("stylesheet") : QStringLiteral("markup"), syntax, newline,
+                indent })
+            .toString();
     }
-    return expand
-        .call({ abbreviation, stylesheet ? QStringLiteral("stylesheet") : QStringLiteral("markup"), syntax, newline,
-            indent })
-        .toString();
-}
+
+private:
+    QJSEngine m_engine;
+    QJSValue m_expand;
+};
 }
 
 // Ctrl+E on abbreviations typed as a user types them, against the package's own expansion.
@@ -56,6 +62,7 @@ private:
     void typeInto(const QString &syntax, const QByteArray &before, const QByteArray &after, LineEnd lineEnd,
         const QString &typed);
     MainWindowFixture m_app;
+    PackageExpand packageExpand;
 };
 
 void TestEmmet::typeInto(
