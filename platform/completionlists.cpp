@@ -10,7 +10,9 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cstring>
 
@@ -81,6 +83,18 @@ bool caretOnScreen(DocumentEditor *editor)
     return editor->isVisible() && QGuiApplication::screenAt(editor->viewport()->mapToGlobal(at));
 }
 
+// The component's list widget now shown (it makes a new one for each list).
+QListWidget *shownList(DocumentEditor *editor)
+{
+    const QList<QListWidget *> lists = editor->findChildren<QListWidget *>(Qt::FindDirectChildrenOnly);
+    for (auto it = lists.crbegin(); it != lists.crend(); ++it) {
+        if ((*it)->isVisible()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
 bool isWordChar(int ch)
 {
     return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
@@ -94,7 +108,11 @@ CompletionLists::CompletionLists(TypingHelp *help)
     DocumentEditor *editor = help->editor();
     editor->installEventFilter(this);
     connect(editor, qOverload<const char *, int, int, int>(&QsciScintillaBase::SCN_AUTOCCOMPLETED), this,
-        [this](const char *text, int position, int, int) { completed(text, position); });
+        [this](const char *text, int position, int, int) {
+            QToolTip::hideText();
+            completed(text, position);
+        });
+    connect(editor, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [] { QToolTip::hideText(); });
 }
 
 bool CompletionLists::listActive() const
@@ -121,29 +139,41 @@ QStringList CompletionLists::valuesOffered(const QString &prefix) const
     return {};
 }
 
+// The names of `entries` that start with `prefix`, their descriptions kept for the list.
+QStringList CompletionLists::described(const QList<CompletionEntry> &entries, const QString &prefix) const
+{
+    const QStringList names = namesStartingWith(entries, prefix);
+    for (const CompletionEntry &e : entries) {
+        if (!e.description.isEmpty() && e.name.startsWith(prefix, Qt::CaseInsensitive)) {
+            m_descriptions.insert(e.name, e.description);
+        }
+    }
+    return names;
+}
+
 QStringList CompletionLists::offered(const QString &prefix) const
 {
     const CompletionTable &css = table(QStringLiteral("css"));
+    m_descriptions.clear();
     switch (m_request.kind) {
     case CompletionKind::Elements:
-        return namesStartingWith(markupTable(m_help->editor()).elements, prefix);
+        return described(markupTable(m_help->editor()).elements, prefix);
     case CompletionKind::Attributes: {
         const CompletionTable &t = markupTable(m_help->editor());
-        return namesStartingWith(
-            t.attributes.value(m_request.element) + t.attributes.value(QStringLiteral("*")), prefix);
+        return described(t.attributes.value(m_request.element) + t.attributes.value(QStringLiteral("*")), prefix);
     }
     case CompletionKind::AttributeValues:
         return valuesOffered(prefix);
     case CompletionKind::CssProperties:
-        return namesStartingWith(css.properties, prefix);
+        return described(css.properties, prefix);
     case CompletionKind::CssValues: {
         const CompletionEntry *p = find(css.properties, m_request.property);
         return p ? namesStartingWith(asEntries(p->values), prefix) : QStringList();
     }
     case CompletionKind::CssAtRules:
-        return namesStartingWith(css.atRules, prefix);
+        return described(css.atRules, prefix);
     case CompletionKind::CssPseudos:
-        return namesStartingWith(css.pseudos, prefix);
+        return described(css.pseudos, prefix);
     case CompletionKind::Php:
         if (prefix.startsWith(QLatin1Char('$'))) {
             const TextPieces text = m_help->pieces();
@@ -213,7 +243,26 @@ bool CompletionLists::showList(const QStringList &names, qint64 typed)
     editor->SendScintilla(S::SCI_AUTOCSETORDER, static_cast<unsigned long>(S::SC_ORDER_PERFORMSORT));
     const QByteArray list = names.join(QLatin1Char(kSeparator)).toUtf8();
     editor->SendScintilla(S::SCI_AUTOCSHOW, static_cast<unsigned long>(typed), list.constData());
+    // The component's list is a list widget of its own: the description of its current name
+    // shows beside it.
+    if (QListWidget *widget = shownList(editor)) {
+        connect(widget, &QListWidget::currentRowChanged, this, &CompletionLists::describe, Qt::UniqueConnection);
+        describe(widget->currentRow());
+    }
     return true;
+}
+
+void CompletionLists::describe(int row)
+{
+    QListWidget *widget = shownList(m_help->editor());
+    const QListWidgetItem *item = widget && row >= 0 ? widget->item(row) : nullptr;
+    const QString text = item ? m_descriptions.value(item->text()) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    const QRect at = widget->visualItemRect(item);
+    QToolTip::showText(widget->mapToGlobal(QPoint(widget->width(), at.top())), text, widget);
 }
 
 // The list keeps to the names that start with what is typed now.

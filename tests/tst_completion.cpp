@@ -1,6 +1,9 @@
+#include "core/completiondata.h"
 #include "tests/mainwindowfixture.h"
 
+#include <QFile>
 #include <QTest>
+#include <QToolTip>
 
 using S = QsciScintillaBase;
 
@@ -130,6 +133,15 @@ void TestCompletion::listShownFollowsTyping()
     type(QStringLiteral("tr"));
     QVERIFY(listShown());
     QCOMPARE(first(), QByteArray("strong"));
+    // Beside the list, the data's description of the current name.
+    QFile data(QStringLiteral(":/typing/html.txt"));
+    QVERIFY(data.open(QIODevice::ReadOnly));
+    QString description;
+    for (const CompletionEntry &e : parseCompletionTable(data.readAll()).elements) {
+        description = e.name == QLatin1String("strong") ? e.description : description;
+    }
+    QVERIFY(!description.isEmpty());
+    QTRY_COMPARE(QToolTip::text(), description);
     type(QStringLiteral("z"));
     QVERIFY(!listShown());
     QCOMPARE(editor->bytes(), QByteArray("<strz"));
