@@ -20,8 +20,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
