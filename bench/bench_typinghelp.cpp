@@ -205,7 +205,7 @@ int main(int argc, char **argv)
         const QString dir = arg + QLatin1Char('/');
         std::printf(
             "%s", qPrintable(Bench::child({ QStringLiteral("perkey"), dir + QStringLiteral("page-100mb.html") })));
-        std::printf("%s", qPrintable(Bench::child({ QStringLiteral("list"), dir + QStringLiteral("page-1mb.html") })));
+        std::printf("%s\n", qPrintable(Bench::child({ QStringLiteral("list"), dir + QStringLiteral("page-1mb.html") })));
         std::printf(
             "%s", qPrintable(Bench::child({ QStringLiteral("endtag"), dir + QStringLiteral("page-10mb.html") })));
         return 0;
