@@ -204,10 +204,11 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("all")) {
         const QString dir = arg + QLatin1Char('/');
         std::printf(
-            "%s", qPrintable(Bench::child({ QStringLiteral("perkey"), dir + QStringLiteral("page-100mb.html") })));
-        std::printf("%s\n", qPrintable(Bench::child({ QStringLiteral("list"), dir + QStringLiteral("page-1mb.html") })));
+            "%s\n", qPrintable(Bench::child({ QStringLiteral("perkey"), dir + QStringLiteral("page-100mb.html") })));
         std::printf(
-            "%s", qPrintable(Bench::child({ QStringLiteral("endtag"), dir + QStringLiteral("page-10mb.html") })));
+            "%s\n", qPrintable(Bench::child({ QStringLiteral("list"), dir + QStringLiteral("page-1mb.html") })));
+        std::printf(
+            "%s\n", qPrintable(Bench::child({ QStringLiteral("endtag"), dir + QStringLiteral("page-10mb.html") })));
         return 0;
     }
     std::fprintf(stderr, "usage: bench_typinghelp all CORPUSDIR | perkey FILE | list FILE | endtag FILE\n");
