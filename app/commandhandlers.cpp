@@ -17,8 +17,8 @@
 #include "core/windowkeys.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
-
-#include <QLabel>
+#include "platform/statusnote.h"
+#include "platform/typinghelp.h"
 
 namespace
 {
@@ -34,11 +34,20 @@ void onActiveEditor(void (DocumentEditor::*edit)())
 
 // The caret to the active document's next or previous problem in the validation panel; the
 // status bar says when it lists none.
-void stepProblems(QWidget *panel2, QLabel *status, bool backwards)
+void stepProblems(QWidget *panel2, bool backwards)
 {
     auto *panel = panel2->findChild<ValidationPanel *>(QString(), Qt::FindDirectChildrenOnly);
     if (!panel || !panel->goToProblem(backwards)) {
-        status->setText(ValidationPanel::tr("No problems listed: F7 validates the document"));
+        showStatusNote(ValidationPanel::tr("No problems listed: F7 validates the document"));
+    }
+}
+
+// A typing-help command at the active document's caret; `none` is said when it finds nothing to
+// act on.
+void onTypingHelp(bool (TypingHelp::*act)(), const char *none)
+{
+    if (TypingHelp *help = TypingHelp::of(DocumentTabs::activeEditor()); help && !(help->*act)() && none) {
+        showStatusNote(QString::fromUtf8(none));
     }
 }
 
@@ -97,9 +106,22 @@ void TForm1::runCommandRow(const Command &c)
     case CommandId::Validate:
         return validationPanel(PageControl1->parentWidget())->Validate();
     case CommandId::NextProblem:
-        return stepProblems(PageControl1->parentWidget(), StatusPanel[2], false);
+        return stepProblems(PageControl1->parentWidget(), false);
     case CommandId::PreviousProblem:
-        return stepProblems(PageControl1->parentWidget(), StatusPanel[2], true);
+        return stepProblems(PageControl1->parentWidget(), true);
+    case CommandId::ShowCompletions:
+        return onTypingHelp(&TypingHelp::showCompletions, "No completions here");
+    case CommandId::ExpandAbbreviation:
+        return onTypingHelp(&TypingHelp::expandAbbreviation, nullptr);
+    case CommandId::ToggleComment:
+        if (TypingHelp *help = TypingHelp::of(DocumentTabs::activeEditor())) {
+            help->toggleComment();
+        }
+        return;
+    case CommandId::GoToMatchingTag:
+        return onTypingHelp(&TypingHelp::goToMatchingTag, "No tag with a partner at the caret");
+    case CommandId::SelectElement:
+        return onTypingHelp(&TypingHelp::selectElement, "No element around the caret");
     case CommandId::NewEmpty:
         return NewDocument(QByteArray(), QString(), kHtml);
     case CommandId::NewDefault:

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
 
 namespace
 {
@@ -35,6 +36,18 @@ void UpdateStats()
     if (const DocumentEditor *editor = DocumentTabs::activeEditor()) {
         showStats(editor);
     }
+}
+
+void TForm1::showNote(const QString &note)
+{
+    constexpr int kShownMs = 5000;
+    if (!m_noteTimer) {
+        m_noteTimer = new QTimer(this);
+        m_noteTimer->setSingleShot(true);
+        connect(m_noteTimer, &QTimer::timeout, this, [] { UpdateFileName(); });
+    }
+    StatusPanel[2]->setText(note);
+    m_noteTimer->start(kShownMs);
 }
 
 void UpdateFileName()

@@ -15,6 +15,7 @@
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
 #include "platform/imagelist.h"
+#include "platform/statusnote.h"
 #include "platform/windowlook.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ TForm1::TForm1(const QStringList &arguments)
     buildStatusBar();
     bindToolPanel();
     Commands->finish();
+    setStatusNoteShower([this](const QString &note) { showNote(note); });
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);
@@ -96,6 +98,7 @@ TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
     if (Form1 == this) {
+        setStatusNoteShower({});
         Form1 = nullptr;
     }
 }

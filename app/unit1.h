@@ -14,6 +14,7 @@ class GoToLineBar;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -59,6 +60,9 @@ public:
     // Events of every document editor: its text changed; its caret may have moved.
     void onEditorChange(DocumentEditor *editor);
     void onEditorCaretMoved(DocumentEditor *editor);
+    // Shows a short note in the status bar's file panel for a few seconds (a command that found
+    // nothing to act on), then the active document's name again.
+    void showNote(const QString &note);
     // Opens each file in a tab of its own, as the Open command does (files dropped on the window).
     void openDroppedFiles(const QStringList &files);
 
@@ -92,6 +96,7 @@ private:
     bool m_passingKeyOn = false;
     FindBar *FindBar1 = nullptr;
     GoToLineBar *GoToLine1 = nullptr;
+    QTimer *m_noteTimer = nullptr;
 };
 
 extern TForm1 *Form1;

@@ -81,6 +81,20 @@ void addKeyCommands(QList<Command> &table)
         CommandId::PreviousProblem, u"actionPreviousProblem"_s, {}, u"Previous Problem"_s, { shortcut(u"Shift+F8"_s) });
 }
 
+// The typing help's commands, at the caret of the active document.
+void addTypingCommands(QList<Command> &table)
+{
+    table << row(CommandId::ShowCompletions, u"actionShowCompletions"_s, {}, u"Show Completions"_s,
+        { shortcut(u"Ctrl+Space"_s) });
+    table << row(CommandId::ExpandAbbreviation, u"actionExpandAbbreviation"_s, {}, u"Expand Abbreviation"_s,
+        { shortcut(u"Ctrl+E"_s) });
+    table << row(CommandId::ToggleComment, u"actionToggleComment"_s, {}, u"Toggle Comment"_s, { shortcut(u"Ctrl+/"_s) });
+    table << row(CommandId::GoToMatchingTag, u"actionGoToMatchingTag"_s, {}, u"Go to Matching Tag"_s,
+        { shortcut(u"Ctrl+Shift+M"_s) });
+    table << row(CommandId::SelectElement, u"actionSelectElement"_s, {}, u"Select Element"_s,
+        { shortcut(u"Ctrl+Shift+E"_s) });
+}
+
 // The New menu, in its order and under its item names; the New button runs "Empty File".
 void addNewMenu(QList<Command> &table)
 {
@@ -157,6 +171,7 @@ QList<Command> buildRegistry()
     table.reserve(128);
     addToolbarCommands(table);
     addKeyCommands(table);
+    addTypingCommands(table);
     addNewMenu(table);
     addToolPanel(table);
     addKeysOnly(table);

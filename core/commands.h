@@ -27,6 +27,11 @@ enum class CommandId {
     Validate,
     NextProblem,
     PreviousProblem,
+    ShowCompletions,
+    ExpandAbbreviation,
+    ToggleComment,
+    GoToMatchingTag,
+    SelectElement,
     NewEmpty,
     NewDefault,
     // The New menu's document templates; the row's argument is the template's index.

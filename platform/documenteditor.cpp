@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/highlighters.h"
 #include "platform/savefile.h"
+#include "platform/typinghelp.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -39,6 +40,7 @@ DocumentEditor::DocumentEditor(QWidget *parent)
 {
     installEditorAccessibility();
     configure();
+    installTypingHelp(this);
     m_busyTimer.setSingleShot(true);
     connect(&m_busyTimer, &QTimer::timeout, this, &DocumentEditor::endBusy);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when any is missing,
 # fetches the editor component's source package (third_party/qscintilla/) when it is not there yet,
-# and the Nu Html Checker's jar (a pinned vnu-jar package, its checksum checked) into the build cache.
+# the Nu Html Checker's jar (a pinned vnu-jar package, its checksum checked), and the typing help's
+# packages and PHP's function list into the build cache (see the end).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # libqscintilla2-qt6-dev: the packaged component, which the benchmarks compare against.
@@ -10,12 +11,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
           libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev xdotool libx11-dev lintian appstream man-db file
-          tidy default-jre-headless php-cli)
+          tidy default-jre-headless php-cli qt6-declarative-dev)
+# npm fetches the Nu Html Checker's jar and the typing help's data and abbreviation engine (below);
+# any npm will do (a Node.js of the system's own may bring it already).
+command -v npm >/dev/null || packages+=(npm)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()
-# npm fetches the Nu Html Checker's package; a Node.js of the system's own may bring it already.
-command -v npm >/dev/null || packages+=(npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -81,4 +83,38 @@ if [ ! -f "$nu_dir/vnu.jar" ]; then
   tar -xzf "$packed/vnu-jar-$nu_version.tgz" -C "$packed" package/build/dist/vnu.jar
   mv "$packed/package/build/dist/vnu.jar" "$nu_dir/vnu.jar"
   rm -rf "$packed"
+fi
+
+# The typing help's data: the HTML and CSS completion data and the abbreviation engine, pinned npm
+# packages checked against their SHA-256, unpacked into the build cache (never into git), and the
+# installed PHP's built-in functions. The build turns them into resources (tools/).
+cache=$cache/vellumark-build
+mkdir -p "$cache"
+fetch_npm() { # NAME VERSION SHA256 FOLDER
+  local name=$1 version=$2 sum=$3 folder=$cache/$4
+  if [ -f "$folder/.complete" ] && [ "$(cat "$folder/.complete")" = "$sum" ]; then
+    return
+  fi
+  echo "Fetching $name@$version"
+  local work
+  work=$(mktemp -d)
+  (cd "$work" && npm pack --silent "$name@$version" >/dev/null)
+  local tarball
+  tarball=$(ls "$work"/*.tgz)
+  if ! echo "$sum  $tarball" | sha256sum -c --quiet -; then
+    echo "$name@$version does not have the SHA-256 this script pins" >&2
+    rm -rf "$work"
+    exit 1
+  fi
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  tar -xzf "$tarball" -C "$folder" --strip-components=1
+  echo "$sum" >"$folder/.complete"
+  rm -rf "$work"
+}
+fetch_npm @vscode/web-custom-data 0.6.3 78422ddfee7fd6b5ea2e373ff189267ea04f89c24f11141f842861ee767f52b5 web-custom-data
+fetch_npm emmet 2.4.11 11867ac4d973092529c5e37e40d7a85b5f39de36e485885e73f5a88302780f20 emmet
+if command -v php >/dev/null; then
+  php -r 'echo json_encode(get_defined_functions()["internal"]);' >"$cache/php-functions.json.new"
+  mv "$cache/php-functions.json.new" "$cache/php-functions.json"
 fi

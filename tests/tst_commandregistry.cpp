@@ -87,11 +87,11 @@ static bool keyActs(const CommandKey &k, int key, Qt::KeyboardModifiers modifier
     return false;
 }
 
-// Every letter, digit, function key and Tab with every mix of Ctrl, Shift and Alt, pressed in the
+// Every letter, digit, function key, Tab, Space and slash with every mix of Ctrl, Shift and Alt, pressed in the
 // editor: exactly the rows with that key run, once each.
 void TestCommandRegistry::keysReachTheirRowsOnly()
 {
-    QList<int> keys = { Qt::Key_Tab, Qt::Key_Backtab };
+    QList<int> keys = { Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Slash };
     for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k) {
         keys << k;
     }

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -238,6 +239,7 @@ QStringList TestPalette::snapshot()
     }
     s << u"active: "_s + describe(QApplication::activeWindow());
     s << u"focus: "_s + describe(QApplication::focusWidget());
+    s << u"status: "_s + window()->statusBar()->currentMessage();
     s << u"palette shown: "_s + (palette()->isVisible() ? u"yes"_s : u"no"_s);
     const ScriptedPrompts &p = m_app.prompts();
     s << u"questions: "_s + p.questions.join(u" / "_s);

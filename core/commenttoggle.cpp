@@ -1,0 +1,117 @@
+#include "core/commenttoggle.h"
+
+#include <QList>
+
+namespace
+{
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The lines of `text` with their line ends (CR LF, LF or a lone CR) kept on them.
+QList<QByteArray> splitLines(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            lines.append(text.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+qsizetype indentOf(const QByteArray &line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isBlank(line[i])) {
+        ++i;
+    }
+    return i;
+}
+
+qsizetype contentEnd(const QByteArray &line)
+{
+    qsizetype e = line.size();
+    while (e > 0 && (line[e - 1] == '\n' || line[e - 1] == '\r')) {
+        --e;
+    }
+    return e;
+}
+
+bool isEmptyLine(const QByteArray &line)
+{
+    return indentOf(line) == contentEnd(line);
+}
+
+QByteArray toggleLines(const QByteArray &text)
+{
+    QList<QByteArray> lines = splitLines(text);
+    bool allCommented = true;
+    bool anyContent = false;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (!isEmptyLine(line)) {
+            anyContent = true;
+            allCommented = allCommented && line.mid(indentOf(line)).startsWith("//");
+        }
+    }
+    QByteArray out;
+    for (QByteArray &line : lines) {
+        const qsizetype at = indentOf(line);
+        if (anyContent && isEmptyLine(line)) {
+            out += line;
+            continue;
+        }
+        if (allCommented && anyContent) {
+            const qsizetype n = line.mid(at + 2, 1) == " " ? 3 : 2;
+            line.remove(at, n);
+        } else {
+            line.insert(at, "// ");
+        }
+        out += line;
+    }
+    return out;
+}
+
+QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+{
+    const qsizetype from = indentOf(text);
+    qsizetype to = contentEnd(text);
+    while (to > from && isBlank(text[to - 1])) {
+        --to;
+    }
+    const QByteArray inner = text.mid(from, to - from);
+    QByteArray out = text;
+    if (inner.startsWith(open) && inner.endsWith(close) && inner.size() >= open.size() + close.size()) {
+        qsizetype a = from + open.size();
+        qsizetype b = to - close.size();
+        if (a < b && out[a] == ' ') {
+            ++a;
+        }
+        if (b > a && out[b - 1] == ' ') {
+            --b;
+        }
+        return out.left(from) + out.mid(a, b - a) + out.mid(to);
+    }
+    return out.left(from) + open + ' ' + inner + ' ' + close + out.mid(to);
+}
+}
+
+QByteArray toggleComment(const QByteArray &lines, CommentStyle style)
+{
+    switch (style) {
+    case CommentStyle::Line:
+        return toggleLines(lines);
+    case CommentStyle::Block:
+        return toggleBlock(lines, "/*", "*/");
+    case CommentStyle::Markup:
+        break;
+    }
+    return toggleBlock(lines, "<!--", "-->");
+}

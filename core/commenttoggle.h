@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+
+// Commenting lines out and back in, in the comment form of the language at the caret.
+enum class CommentStyle {
+    Markup, // "<!-- " ... " -->" around the lines
+    Block, // "/* " ... " */" around the lines (CSS)
+    Line, // "// " at the start of each line (PHP, JavaScript)
+};
+
+// The lines `lines` (whole lines, their line ends inside, none after the last) commented, or
+// uncommented when they already are. Commenting then uncommenting gives the bytes back.
+QByteArray toggleComment(const QByteArray &lines, CommentStyle style);
