@@ -88,11 +88,12 @@ void addTypingCommands(QList<Command> &table)
         { shortcut(u"Ctrl+Space"_s) });
     table << row(CommandId::ExpandAbbreviation, u"actionExpandAbbreviation"_s, {}, u"Expand Abbreviation"_s,
         { shortcut(u"Ctrl+E"_s) });
-    table << row(CommandId::ToggleComment, u"actionToggleComment"_s, {}, u"Toggle Comment"_s, { shortcut(u"Ctrl+/"_s) });
+    table << row(
+        CommandId::ToggleComment, u"actionToggleComment"_s, {}, u"Toggle Comment"_s, { shortcut(u"Ctrl+/"_s) });
     table << row(CommandId::GoToMatchingTag, u"actionGoToMatchingTag"_s, {}, u"Go to Matching Tag"_s,
         { shortcut(u"Ctrl+Shift+M"_s) });
-    table << row(CommandId::SelectElement, u"actionSelectElement"_s, {}, u"Select Element"_s,
-        { shortcut(u"Ctrl+Shift+E"_s) });
+    table << row(
+        CommandId::SelectElement, u"actionSelectElement"_s, {}, u"Select Element"_s, { shortcut(u"Ctrl+Shift+E"_s) });
 }
 
 // The New menu, in its order and under its item names; the New button runs "Empty File".

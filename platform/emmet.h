@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Abbreviations expanded by the official Emmet package (built in as a resource), run by Qt's
-// JavaScript engine, which starts on first use.
+// Abbreviations expanded by the official Emmet package, run by Qt's JavaScript engine in a library
+// of the program's own (platform/emmetengine/), which is loaded on first use.
 struct EmmetExpansion {
     bool expanded = false;
     QString error; // why not, when not

@@ -2,13 +2,11 @@
 
 #include "core/checkerreports.h"
 #include "platform/checkertools.h"
+#include "platform/localhttp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -138,9 +136,7 @@ NuService *NuService::instance()
 NuService::NuService(QObject *parent)
     : QObject(parent)
     , m_portSearch(new QTimer(this))
-    , m_network(new QNetworkAccessManager(this))
 {
-    m_network->setProxy(QNetworkProxy::NoProxy);
     m_portSearch->setInterval(kPortSearchMs);
     connect(m_portSearch, &QTimer::timeout, this, &NuService::findPort);
 }
@@ -223,27 +219,22 @@ void NuService::findPort()
 void NuService::send(NuCheck *check)
 {
     check->m_sent = true;
-    QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/?out=json").arg(m_port)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-        check->m_css ? QByteArrayLiteral("text/css; charset=utf-8") : QByteArrayLiteral("text/html; charset=utf-8"));
-    QNetworkReply *reply = m_network->post(request, check->m_bytes);
-    // Deleting the check aborts its request.
-    reply->setParent(check);
-    connect(reply, &QNetworkReply::finished, check, [this, check, reply] { replied(check, reply); });
+    // Deleting the check drops its request.
+    postToLocalService(m_port, QStringLiteral("/?out=json"),
+        check->m_css ? QByteArrayLiteral("text/css; charset=utf-8") : QByteArrayLiteral("text/html; charset=utf-8"),
+        check->m_bytes, check, [check](const QByteArray &body, const QString &error) { replied(check, body, error); });
 }
 
-void NuService::replied(NuCheck *check, QNetworkReply *reply)
+void NuService::replied(NuCheck *check, const QByteArray &body, const QString &error)
 {
-    reply->deleteLater();
-    if (reply->error() == QNetworkReply::NoError) {
-        const std::optional<QList<Problem>> problems = parseNuReport(reply->readAll());
+    if (error.isEmpty()) {
+        const std::optional<QList<Problem>> problems = parseNuReport(body);
         check->finish(problems.value_or(QList<Problem>()),
             problems ? QString() : QStringLiteral("The check failed: the Nu Html Checker's report could not be read."));
         return;
     }
     // A service that died drops its connections first: its end, which comes a moment later,
     // gives the reason.
-    const QString error = reply->errorString();
     QTimer::singleShot(kLateEndMs, check, [check, error] {
         check->finish({}, QStringLiteral("The check failed: the Nu Html Checker did not answer: %1").arg(error));
     });

@@ -10,8 +10,6 @@
 
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QProcess;
 class QTemporaryDir;
 class QTimer;
@@ -71,7 +69,7 @@ private:
     void startService();
     void findPort();
     void send(NuCheck *check);
-    void replied(NuCheck *check, QNetworkReply *reply);
+    static void replied(NuCheck *check, const QByteArray &body, const QString &error);
     void serviceEnded();
     void failLater(const QString &why);
     void failAll(const QString &why);
@@ -79,7 +77,6 @@ private:
     QProcess *m_process = nullptr;
     quint16 m_port = 0;
     QTimer *m_portSearch;
-    QNetworkAccessManager *m_network;
     std::unique_ptr<QTemporaryDir> m_policyDir;
     QByteArray m_output; // the end of what the service wrote, for the reason of its end
     QList<QPointer<NuCheck>> m_checks;
