@@ -3,10 +3,11 @@
 # fetches the editor component's source package (third_party/qscintilla/) when it is not there yet.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# libqscintilla2-qt6-dev: the packaged component, which the benchmarks compare against.
+# libqscintilla2-qt6-dev: the packaged component, which the benchmarks compare against; ripgrep:
+# what the site-search benchmark compares against.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
-          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev)
+          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev libgit2-dev ripgrep)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()
