@@ -1,0 +1,194 @@
+#include "app/folderpane.h"
+
+#include "app/unit1.h"
+#include "platform/errors.h"
+#include "platform/sitewalk.h"
+#include "platform/windowlook.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <map>
+
+namespace
+{
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kFolderRole = Qt::UserRole + 1;
+constexpr int kSettleMs = 150;
+
+// Opens folders and files from the keyboard: Enter on a folder opens or closes it.
+class FolderTree : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const QModelIndex current = currentIndex();
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && current.data(kFolderRole).toBool()) {
+            setExpanded(current, !isExpanded(current));
+            return;
+        }
+        QTreeView::keyPressEvent(e);
+    }
+};
+}
+
+FolderPane::FolderPane(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FolderPane"));
+    Heading = new QLabel(this);
+    Heading->setObjectName(QStringLiteral("FolderHeading"));
+    Heading->setTextFormat(Qt::PlainText);
+    Heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    CloseButton = createBarCloseButton(this, this, "CloseFolderPane", tr("Close the folder pane"), [this] { closePane(); });
+    Filter = new QLineEdit(this);
+    Filter->setObjectName(QStringLiteral("FolderFilter"));
+    Filter->setPlaceholderText(tr("Filter by name"));
+    Filter->setAccessibleName(tr("Filter the folder by name"));
+    Filter->setClearButtonEnabled(true);
+    Tree = new FolderTree(this);
+    Tree->setObjectName(QStringLiteral("FolderTree"));
+    Tree->setAccessibleName(tr("Folder"));
+    Tree->setModel(&m_model);
+    Tree->setHeaderHidden(true);
+    Tree->setUniformRowHeights(true);
+    Tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Heading, 1);
+    top->addWidget(CloseButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 5, 2, 5);
+    layout->setSpacing(2);
+    layout->addLayout(top);
+    layout->addWidget(Filter);
+    layout->addWidget(Tree);
+
+    m_rebuildTimer.setSingleShot(true);
+    m_rebuildTimer.setInterval(kSettleMs);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &FolderPane::rebuild);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_rebuildTimer, qOverload<>(&QTimer::start));
+    connect(Filter, &QLineEdit::textChanged, this, &FolderPane::rebuild);
+    connect(Tree, &QTreeView::activated, this, &FolderPane::activate);
+    hide();
+}
+
+void FolderPane::openFolder(const QString &folder)
+{
+    m_folder = QDir(folder).absolutePath();
+    Heading->setText(QFileInfo(m_folder).fileName().isEmpty() ? m_folder : QFileInfo(m_folder).fileName());
+    Heading->setToolTip(m_folder);
+    Filter->clear();
+    rebuild();
+    show();
+}
+
+QString FolderPane::pathOf(const QModelIndex &index) const
+{
+    return index.data(kPathRole).toString();
+}
+
+QStringList FolderPane::expandedPaths() const
+{
+    QStringList paths;
+    std::function<void(const QModelIndex &)> visit = [&](const QModelIndex &parent) {
+        for (int row = 0; row < m_model.rowCount(parent); ++row) {
+            const QModelIndex index = m_model.index(row, 0, parent);
+            if (Tree->isExpanded(index)) {
+                paths << pathOf(index);
+                visit(index);
+            }
+        }
+    };
+    visit(QModelIndex());
+    return paths;
+}
+
+// Reads the folder's tree again, keeping the folders that were open and the row that was current.
+void FolderPane::rebuild()
+{
+    if (m_folder.isEmpty()) {
+        return;
+    }
+    const QStringList expanded = expandedPaths();
+    const QString current = pathOf(Tree->currentIndex());
+    const QString fragment = Filter->text();
+    m_model.clear();
+    std::map<QString, QStandardItem *> folders { { m_folder, m_model.invisibleRootItem() } };
+    QStringList watched { m_folder };
+    QStandardItem *currentItem = nullptr;
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    walkSite(m_folder, [&](const SiteEntry &entry) {
+        if (!entry.isFolder && !fragment.isEmpty() && !entry.name.contains(fragment, Qt::CaseInsensitive)) {
+            return false;
+        }
+        auto *item = new QStandardItem(entry.isFolder ? folderIcon : fileIcon, entry.name);
+        item->setData(entry.path, kPathRole);
+        item->setData(entry.isFolder, kFolderRole);
+        folders.at(QFileInfo(entry.path).path())->appendRow(item);
+        if (entry.isFolder) {
+            folders[entry.path] = item;
+            watched << entry.path;
+        }
+        if (entry.path == current) {
+            currentItem = item;
+        }
+        return true;
+    });
+    // While filtering, folders holding no file that fits are left out, and the rest are open.
+    if (!fragment.isEmpty()) {
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+            QStandardItem *item = it->second;
+            if (item != m_model.invisibleRootItem() && !item->hasChildren()) {
+                if (item == currentItem) {
+                    currentItem = nullptr;
+                }
+                (item->parent() ? item->parent() : m_model.invisibleRootItem())->removeRow(item->row());
+            }
+        }
+        Tree->expandAll();
+    } else {
+        for (const QString &path : expanded) {
+            if (const auto it = folders.find(path); it != folders.end() && it->second != m_model.invisibleRootItem()) {
+                Tree->expand(it->second->index());
+            }
+        }
+    }
+    if (!m_watcher.directories().isEmpty()) {
+        m_watcher.removePaths(m_watcher.directories());
+    }
+    m_watcher.addPaths(watched);
+    if (currentItem) {
+        Tree->setCurrentIndex(currentItem->index());
+    }
+}
+
+void FolderPane::activate(const QModelIndex &index)
+{
+    if (index.data(kFolderRole).toBool()) {
+        return;
+    }
+    const QString path = pathOf(index);
+    runCommand([&path] { NewDocument(QByteArray(), path, QStringLiteral("html")); });
+}
+
+void FolderPane::closePane()
+{
+    hide();
+    m_watcher.removePaths(m_watcher.directories());
+    m_model.clear();
+    m_folder.clear();
+}

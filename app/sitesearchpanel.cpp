@@ -1,0 +1,379 @@
+#include "app/sitesearchpanel.h"
+
+#include "app/unit1.h"
+#include "core/sitefiles.h"
+#include "core/sitehits.h"
+#include "platform/documenteditor.h"
+#include "platform/documenttabs.h"
+#include "platform/errors.h"
+#include "platform/sitedocuments.h"
+#include "platform/windowlook.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace
+{
+constexpr int kPanelHeight = 240;
+using R = SiteSearchPanel::ResultRole;
+constexpr int PathRole = R::PathRole;
+constexpr int OrderRole = R::OrderRole;
+constexpr int CountRole = R::CountRole;
+constexpr int StartRole = R::StartRole;
+constexpr int EndRole = R::EndRole;
+constexpr int LineTextRole = R::LineTextRole;
+constexpr int ShownFromRole = R::ShownFromRole;
+constexpr int ShownToRole = R::ShownToRole;
+constexpr int PlaceRole = R::PlaceRole;
+
+// A match's row: its place, then its line with the match in bold.
+class HitDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!index.data(StartRole).isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        o.text.clear();
+        const QWidget *widget = option.widget;
+        widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        const QByteArray line = index.data(LineTextRole).toByteArray();
+        const qint64 from = index.data(ShownFromRole).toLongLong();
+        const qint64 to = index.data(ShownToRole).toLongLong();
+        const QString parts[4] = { index.data(PlaceRole).toString(), QString::fromUtf8(line.first(from)),
+            QString::fromUtf8(line.sliced(from, to - from)), QString::fromUtf8(line.sliced(to)) };
+        painter->save();
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        QRect r = widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, widget);
+        for (int i = 0; i < 4 && r.width() > 0; ++i) {
+            QFont font = option.font;
+            font.setBold(i == 2);
+            painter->setFont(font);
+            painter->drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, parts[i]);
+            r.setLeft(r.left() + QFontMetrics(font).horizontalAdvance(parts[i]));
+        }
+        painter->restore();
+    }
+};
+
+QCheckBox *optionBox(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    row->addWidget(box);
+    return box;
+}
+
+QLineEdit *field(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption, int stretch)
+{
+    auto *label = new QLabel(caption, parent);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(QString(caption).remove(QLatin1Char(':')).remove(QLatin1Char('&')));
+    label->setBuddy(edit);
+    row->addWidget(label);
+    row->addWidget(edit, stretch);
+    return edit;
+}
+}
+
+SiteSearchPanel::SiteSearchPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SiteSearchPanel"));
+    setFixedHeight(kPanelHeight);
+    buildFields();
+    Results = new QTreeWidget(this);
+    Results->setObjectName(QStringLiteral("SiteResults"));
+    Results->setAccessibleName(tr("Find in Files results"));
+    Results->setHeaderHidden(true);
+    Results->setUniformRowHeights(true);
+    Results->setItemDelegate(new HitDelegate(Results));
+    Summary = new QLabel(this);
+    Summary->setObjectName(QStringLiteral("SiteSummary"));
+    Summary->setTextFormat(Qt::PlainText);
+    Summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout()->addWidget(Summary);
+    layout()->addWidget(Results);
+
+    connect(&m_search, &SiteSearch::found, this, &SiteSearchPanel::addResults);
+    connect(&m_search, &SiteSearch::finished, this, &SiteSearchPanel::searchFinished);
+    connect(Results, &QTreeWidget::itemClicked, this, &SiteSearchPanel::openResult);
+    connect(Results, &QTreeWidget::itemActivated, this, &SiteSearchPanel::openResult);
+    hide();
+}
+
+SiteSearchPanel::~SiteSearchPanel() = default;
+
+void SiteSearchPanel::buildFields()
+{
+    auto *first = new QHBoxLayout;
+    FindText = field(this, first, "SiteFindText", tr("Find:"), 2);
+    ReplaceText = field(this, first, "SiteReplaceText", tr("Replace:"), 2);
+    FindButton = new QPushButton(tr("Find"), this);
+    FindButton->setObjectName(QStringLiteral("SiteFindButton"));
+    ReplaceButton = new QPushButton(tr("Replace All\u2026"), this);
+    ReplaceButton->setObjectName(QStringLiteral("SiteReplaceButton"));
+    StopButton = new QPushButton(tr("Cancel"), this);
+    StopButton->setObjectName(QStringLiteral("SiteStopButton"));
+    StopButton->setEnabled(false);
+    CloseButton = createBarCloseButton(this, this, "CloseSiteSearch", tr("Close (Escape)"), [this] { closePanel(); });
+    for (QWidget *w : { static_cast<QWidget *>(FindButton), static_cast<QWidget *>(ReplaceButton),
+             static_cast<QWidget *>(StopButton), static_cast<QWidget *>(CloseButton) }) {
+        first->addWidget(w);
+    }
+    auto *second = new QHBoxLayout;
+    RegularExpression = optionBox(this, second, "SiteRegularExpression", tr("Regular expression"));
+    MatchCase = optionBox(this, second, "SiteMatchCase", tr("Match case"));
+    WholeWord = optionBox(this, second, "SiteWholeWord", tr("Whole word"));
+    FolderText = field(this, second, "SiteFolderText", tr("Folder:"), 3);
+    PatternsText = field(this, second, "SitePatternsText", tr("Files:"), 2);
+    PatternsText->setText(defaultFilePatterns());
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 3, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(first);
+    layout->addLayout(second);
+
+    for (QLineEdit *edit : { FindText, FolderText, PatternsText }) {
+        connect(edit, &QLineEdit::returnPressed, this, [this] { runCommand([this] { find(); }); });
+    }
+    connect(ReplaceText, &QLineEdit::returnPressed, this, [this] { runCommand([this] { replaceAll(); }); });
+    connect(FindButton, &QPushButton::clicked, this, [this] { runCommand([this] { find(); }); });
+    connect(ReplaceButton, &QPushButton::clicked, this, [this] { runCommand([this] { replaceAll(); }); });
+    connect(StopButton, &QPushButton::clicked, this, &SiteSearchPanel::stop);
+}
+
+void SiteSearchPanel::openPanel(const QString &folder, bool forReplace)
+{
+    if (FolderText->text().isEmpty() || FolderText->text() == m_defaultFolder) {
+        FolderText->setText(folder);
+        m_defaultFolder = folder;
+    }
+    if (!isVisible()) {
+        if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+            if (const std::optional<QByteArray> prefill = siteSearchPrefill(editor)) {
+                FindText->setText(QString::fromUtf8(*prefill));
+            }
+        }
+    }
+    show();
+    QLineEdit *focus = forReplace && !FindText->text().isEmpty() ? ReplaceText : FindText;
+    focus->setFocus();
+    focus->selectAll();
+}
+
+SearchPattern SiteSearchPanel::pattern() const
+{
+    return { FindText->text().toUtf8(), MatchCase->isChecked(), WholeWord->isChecked(),
+        RegularExpression->isChecked() };
+}
+
+// Starts a search with what the fields say; false, with the reason shown, when they say nothing
+// searchable.
+bool SiteSearchPanel::startSearch()
+{
+    m_search.cancel();
+    Results->clear();
+    m_skippedGroup = nullptr;
+    m_note.clear();
+    SiteQuery query;
+    query.folder = FolderText->text().trimmed();
+    query.filePatterns = PatternsText->text();
+    query.pattern = pattern();
+    QString problem;
+    if (query.pattern.text.isEmpty()) {
+        problem = tr("Type what to find.");
+    } else if (const QString error = regexError(query.pattern); !error.isEmpty()) {
+        problem = tr("Invalid regular expression: %1").arg(error);
+    } else if (query.folder.isEmpty() || !QFileInfo(query.folder).isDir()) {
+        problem = tr("No such folder: %1").arg(query.folder);
+    }
+    if (!problem.isEmpty()) {
+        Summary->setText(problem);
+        return false;
+    }
+    query.folder = QDir(query.folder).absolutePath();
+    QList<DocumentEditor *> editors;
+    DocumentTabs *tabs = DocumentTabs::current();
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        editors << tabs->editorAt(i);
+    }
+    query.openTexts = openDocumentTexts(editors);
+    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+        query.tabWidth = editorTabWidth(editor);
+    }
+    m_query = query;
+    StopButton->setEnabled(true);
+    m_search.start(query);
+    showSummary();
+    return true;
+}
+
+void SiteSearchPanel::find()
+{
+    m_replaceWhenDone = false;
+    startSearch();
+}
+
+void SiteSearchPanel::replaceAll()
+{
+    m_replaceWhenDone = startSearch();
+}
+
+bool SiteSearchPanel::isSearching() const
+{
+    return m_search.isRunning();
+}
+
+QString SiteSearchPanel::relativeName(const QString &path) const
+{
+    return QDir(m_query.folder).relativeFilePath(path);
+}
+
+void SiteSearchPanel::addResults(const QList<SiteFileResult> &results)
+{
+    for (const SiteFileResult &result : results) {
+        addFile(result);
+    }
+    showSummary();
+}
+
+// A file's row goes where the file is in the folder's tree; the skipped files go last.
+void SiteSearchPanel::addFile(const SiteFileResult &result)
+{
+    if (!result.skipped.isEmpty()) {
+        if (!m_skippedGroup) {
+            m_skippedGroup = new QTreeWidgetItem(Results);
+        }
+        auto *item = new QTreeWidgetItem(m_skippedGroup);
+        item->setText(0, tr("%1: %2").arg(relativeName(result.file.path), result.skipped));
+        item->setData(0, PathRole, result.file.path);
+        m_skippedGroup->setText(0, tr("Skipped (%1)").arg(m_skippedGroup->childCount()));
+        if (result.matches == 0) {
+            return;
+        }
+    }
+    int at = Results->topLevelItemCount() - (m_skippedGroup ? 1 : 0);
+    while (at > 0 && Results->topLevelItem(at - 1)->data(0, OrderRole).toLongLong() > result.order) {
+        --at;
+    }
+    auto *file = new QTreeWidgetItem;
+    file->setText(0, tr("%1 (%2)").arg(relativeName(result.file.path)).arg(result.matches));
+    file->setData(0, PathRole, result.file.path);
+    file->setData(0, OrderRole, result.order);
+    file->setData(0, CountRole, result.matches);
+    Results->insertTopLevelItem(at, file);
+    for (const SiteHit &hit : result.file.hits) {
+        QByteArray line = hit.lineText;
+        qint64 blanks = 0;
+        while (blanks < hit.shownFrom && (line.at(blanks) == ' ' || line.at(blanks) == '\t')) {
+            ++blanks;
+        }
+        line.remove(0, blanks);
+        auto *item = new QTreeWidgetItem(file);
+        const QString place = QStringLiteral("%1:%2  ").arg(hit.line).arg(hit.column);
+        item->setText(0, place + QString::fromUtf8(line));
+        item->setData(0, PathRole, result.file.path);
+        item->setData(0, StartRole, hit.start);
+        item->setData(0, EndRole, hit.end);
+        item->setData(0, LineTextRole, line);
+        item->setData(0, ShownFromRole, hit.shownFrom - blanks);
+        item->setData(0, ShownToRole, hit.shownTo - blanks);
+        item->setData(0, PlaceRole, place);
+    }
+    file->setExpanded(true);
+    // Until the user moves in the results, the first match of the first file is current.
+    if (at == 0 && !Results->hasFocus() && file->childCount() > 0) {
+        Results->setCurrentItem(file->child(0));
+    }
+}
+
+void SiteSearchPanel::showSummary()
+{
+    QString text = siteSearchSummary(
+        m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), m_search.isRunning());
+    if (m_search.matchCount() > SiteSearch::kKeptHits) {
+        text += tr(" (the first %1 shown)").arg(SiteSearch::kKeptHits);
+    }
+    Summary->setText(m_note.isEmpty() ? text : text + QStringLiteral(" \u2014 ") + m_note);
+}
+
+void SiteSearchPanel::searchFinished()
+{
+    StopButton->setEnabled(false);
+    showSummary();
+    if (m_replaceWhenDone) {
+        m_replaceWhenDone = false;
+        runCommand([this] { askAndReplace(); });
+    }
+}
+
+void SiteSearchPanel::stop()
+{
+    if (!m_search.isRunning()) {
+        return;
+    }
+    m_search.cancel();
+    m_replaceWhenDone = false;
+    StopButton->setEnabled(false);
+    m_note = tr("cancelled");
+    showSummary();
+}
+
+void SiteSearchPanel::openResult(QTreeWidgetItem *item)
+{
+    if (!item || !item->data(0, StartRole).isValid()) {
+        return;
+    }
+    const QString path = item->data(0, PathRole).toString();
+    const qint64 start = item->data(0, StartRole).toLongLong();
+    const qint64 end = item->data(0, EndRole).toLongLong();
+    runCommand([&] {
+        NewDocument(QByteArray(), path, QStringLiteral("html"));
+        if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+            showMatchInEditor(editor, start, end);
+            editor->setFocus();
+        }
+    });
+}
+
+void SiteSearchPanel::closePanel()
+{
+    stop();
+    hide();
+    if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
+        editor->setFocus();
+    }
+}
+
+void SiteSearchPanel::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        closePanel();
+        return;
+    }
+    // Down from a field goes on to the results.
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && Results->topLevelItemCount() > 0) {
+        Results->setFocus();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
