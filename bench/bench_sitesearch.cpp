@@ -1,0 +1,125 @@
+// Find in Files over a whole site, run by hand, against ripgrep on the same folder:
+//
+//   python3 bench/make-site.py /work/shared/bench/gen-corpus.py /tmp/site-bench
+//   build/bench/bench_sitesearch /tmp/site-bench/site
+//
+// (10,000 files, about 100 MB, in a git work tree: the script runs `git init` there.) Each search
+// runs once to warm the cache, then five times; the median is printed beside ripgrep's for the
+// same search (`rg -F --count-matches` for the literal texts, `rg --count-matches` for the
+// expressions, with -i where case is ignored), and the ratio. Goals: a literal within 1.5 times
+// ripgrep, an expression within 2 times. The program's patterns are the file patterns Find in
+// Files starts with; ripgrep is given the same ones as globs. Also printed: how long the event
+// loop waited at most between two of its 1 ms ticks while the search ran (it must not wait on it).
+#include "core/sitefiles.h"
+#include "platform/sitesearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+struct Timing {
+    double ms = 0;
+    qint64 matches = 0;
+    double longestWaitMs = 0;
+};
+
+// One search through the engine, as the panel runs it; a timer measures the event loop meanwhile.
+Timing runEngine(const SiteQuery &query)
+{
+    SiteSearch search;
+    QEventLoop loop;
+    QObject::connect(&search, &SiteSearch::finished, &loop, &QEventLoop::quit);
+    QElapsedTimer beat;
+    double longest = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, beat.nsecsElapsed() / 1e6);
+        beat.restart();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    beat.start();
+    ticker.start();
+    search.start(query);
+    loop.exec();
+    return { clock.nsecsElapsed() / 1e6, search.matchCount(), longest };
+}
+
+Timing runRipgrep(const SiteQuery &query)
+{
+    QStringList args { QStringLiteral("--count-matches"), QStringLiteral("--no-messages") };
+    if (!query.pattern.regularExpression) {
+        args << QStringLiteral("-F");
+    }
+    if (!query.pattern.matchCase) {
+        args << QStringLiteral("-i");
+    }
+    for (const QByteArray &glob : parseFilePatterns(query.filePatterns)) {
+        args << QStringLiteral("-g") << QString::fromUtf8(glob);
+    }
+    args << QStringLiteral("-e") << QString::fromUtf8(query.pattern.text) << query.folder;
+    QProcess rg;
+    QElapsedTimer clock;
+    clock.start();
+    rg.start(QStringLiteral("rg"), args);
+    rg.waitForFinished(-1);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    qint64 lines = 0;
+    for (const QByteArray &line : rg.readAllStandardOutput().split('\n')) {
+        lines += line.mid(line.lastIndexOf(':') + 1).toLongLong();
+    }
+    return { ms, lines, 0 };
+}
+
+template<typename F> Timing median(F run)
+{
+    run();
+    std::vector<Timing> runs;
+    for (int i = 0; i < 5; ++i) {
+        runs.push_back(run());
+    }
+    std::sort(runs.begin(), runs.end(), [](const Timing &a, const Timing &b) { return a.ms < b.ms; });
+    return runs[2];
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_sitesearch SITEFOLDER\n");
+        return 2;
+    }
+    struct Case {
+        const char *label;
+        SearchPattern pattern;
+        double goal;
+    };
+    const Case cases[] = {
+        { "literal, match case", { "invoice", true, false, false }, 1.5 },
+        { "literal, any case", { "Invoice", false, false, false }, 1.5 },
+        { "regex, match case", { "col-[a-z]+-[0-9]+", true, false, true }, 2.0 },
+        { "regex, any case", { "btn\\s+btn-[a-z]+", false, false, true }, 2.0 },
+    };
+    std::printf("%-22s %10s %10s %8s %6s %12s %12s %14s\n", "search", "ours ms", "rg ms", "ratio", "goal",
+        "our matches", "rg matches", "longest wait");
+    for (const Case &c : cases) {
+        SiteQuery query;
+        query.folder = QString::fromLocal8Bit(argv[1]);
+        query.filePatterns = defaultFilePatterns();
+        query.pattern = c.pattern;
+        const Timing ours = median([&] { return runEngine(query); });
+        const Timing rg = median([&] { return runRipgrep(query); });
+        std::printf("%-22s %10.1f %10.1f %8.2f %6.1f %12lld %12lld %11.1f ms\n", c.label, ours.ms, rg.ms,
+            ours.ms / rg.ms, c.goal, static_cast<long long>(ours.matches), static_cast<long long>(rg.matches),
+            ours.longestWaitMs);
+    }
+    return 0;
+}
