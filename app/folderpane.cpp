@@ -52,7 +52,8 @@ FolderPane::FolderPane(QWidget *parent)
     Heading->setObjectName(QStringLiteral("FolderHeading"));
     Heading->setTextFormat(Qt::PlainText);
     Heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    CloseButton = createBarCloseButton(this, this, "CloseFolderPane", tr("Close the folder pane"), [this] { closePane(); });
+    CloseButton
+        = createBarCloseButton(this, this, "CloseFolderPane", tr("Close the folder pane"), [this] { closePane(); });
     Filter = new QLineEdit(this);
     Filter->setObjectName(QStringLiteral("FolderFilter"));
     Filter->setPlaceholderText(tr("Filter by name"));

@@ -73,8 +73,9 @@ void SiteSearchPanel::askAndReplace()
             }
         }
     }
-    m_note = choice == 1 ? tr("%1 replaced in %2 files, %3 saved").arg(total).arg(changedFiles).arg(saved.size())
-                         : tr("%1 replaced in %2 files, not saved yet (Save All saves them)").arg(total).arg(changedFiles);
+    m_note = choice == 1
+        ? tr("%1 replaced in %2 files, %3 saved").arg(total).arg(changedFiles).arg(saved.size())
+        : tr("%1 replaced in %2 files, not saved yet (Save All saves them)").arg(total).arg(changedFiles);
     showSummary();
     if (choice == 1) {
         prompts().showInfo(tr("Replace in Files"), replacedFilesText(saved));

@@ -308,8 +308,8 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
 
 void SiteSearchPanel::showSummary()
 {
-    QString text = siteSearchSummary(
-        m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), m_search.isRunning());
+    QString text
+        = siteSearchSummary(m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), m_search.isRunning());
     if (m_search.matchCount() > SiteSearch::kKeptHits) {
         text += tr(" (the first %1 shown)").arg(SiteSearch::kKeptHits);
     }

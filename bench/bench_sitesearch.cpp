@@ -78,7 +78,7 @@ Timing runRipgrep(const SiteQuery &query)
     return { ms, lines, 0 };
 }
 
-template<typename F> Timing median(F run)
+template <typename F> Timing median(F run)
 {
     run();
     std::vector<Timing> runs;

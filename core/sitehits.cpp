@@ -85,9 +85,9 @@ SiteHit LinePlacer::place(qint64 start, qint64 end)
 
 QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, bool running)
 {
-    QString text = matches == 0 && !running ? QStringLiteral("No matches")
-                                            : count(matches, "match", "matches") + QStringLiteral(" in ")
-            + count(files, "file", "files");
+    QString text = matches == 0 && !running
+        ? QStringLiteral("No matches")
+        : count(matches, "match", "matches") + QStringLiteral(" in ") + count(files, "file", "files");
     if (skipped > 0) {
         text += QStringLiteral(", %1 skipped").arg(skipped);
     }
@@ -96,8 +96,8 @@ QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, bool run
 
 QString replacePreviewText(const QList<QPair<QString, qint64>> &files)
 {
-    return count(total(files), "match", "matches") + QStringLiteral(" in ")
-        + count(files.size(), "file", "files") + QStringLiteral(" will be replaced:\n") + fileList(files)
+    return count(total(files), "match", "matches") + QStringLiteral(" in ") + count(files.size(), "file", "files")
+        + QStringLiteral(" will be replaced:\n") + fileList(files)
         + QStringLiteral("\n\nReplace opens each file as a document, changed and not saved (Save All "
                          "saves them); Replace and Save writes them at once.");
 }

@@ -20,7 +20,8 @@ QList<SiteQuery::OpenText> openDocumentTexts(const QList<DocumentEditor *> &edit
         try {
             const FileStamp stamp = stampOfPath(editor->filePath());
             if (stamp.exists) {
-                texts.append({ static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode), editor->bytes() });
+                texts.append(
+                    { static_cast<quint64>(stamp.device), static_cast<quint64>(stamp.inode), editor->bytes() });
             }
         } catch (const OsError &) {
             // A file that cannot be looked at is searched on disk, if at all.
@@ -47,8 +48,8 @@ void showMatchInEditor(DocumentEditor *editor, qint64 start, qint64 end)
     const qint64 length = editor->length();
     start = std::clamp<qint64>(start, 0, length);
     end = std::clamp<qint64>(end, start, length);
-    const auto line = static_cast<unsigned long>(
-        editor->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
+    const auto line
+        = static_cast<unsigned long>(editor->SendScintilla(S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(start)));
     editor->SendScintilla(S::SCI_ENSUREVISIBLEENFORCEPOLICY, line);
     editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(end));
     editor->SendScintilla(S::SCI_SCROLLCARET);

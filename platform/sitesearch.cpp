@@ -9,14 +9,13 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <thread>
-#include <vector>
-
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -59,7 +58,8 @@ QString readFile(const QString &path, qint64 sizeLimit, QByteArray &buffer, std:
     if (fd < 0) {
         return QStringLiteral("not readable");
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return QStringLiteral("not a regular file");
@@ -174,7 +174,8 @@ void SiteSearch::Run::post(SiteSearch *owner, const std::shared_ptr<Run> &self, 
     }
     if (!deliveryQueued) {
         deliveryQueued = true;
-        QMetaObject::invokeMethod(owner, [owner, self] { owner->deliver(self); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            owner, [owner, self] { owner->deliver(self); }, Qt::QueuedConnection);
     }
 }
 

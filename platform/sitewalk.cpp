@@ -7,10 +7,9 @@
 #include <QDir>
 
 #include <algorithm>
-#include <vector>
-
 #include <dirent.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -34,7 +33,8 @@ struct Walk {
             const QByteArray path = folder + '/' + raw;
             bool isFolder = e->d_type == DT_DIR;
             if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-                struct stat st {};
+                struct stat st {
+                };
                 // A link counts as what it leads to, but a link to a folder is not followed.
                 if (::stat(path.constData(), &st) != 0 || (e->d_type == DT_LNK && S_ISDIR(st.st_mode))) {
                     continue;
@@ -69,7 +69,8 @@ struct Walk {
 };
 }
 
-void walkSite(const QString &folder, const std::function<bool(const SiteEntry &)> &visit, const std::atomic_bool *cancel)
+void walkSite(
+    const QString &folder, const std::function<bool(const SiteEntry &)> &visit, const std::atomic_bool *cancel)
 {
     const QString top = QDir(folder).absolutePath();
     const GitIgnore ignore(top);

@@ -76,12 +76,12 @@ void TestCoreSiteFiles::placing_data()
     QTest::addColumn<QByteArray>("shown");
     QTest::newRow("first line") << QByteArray("a x b\nc") << QByteArray("x") << 1LL << 3LL << QByteArray("a x b");
     QTest::newRow("after LF") << QByteArray("a\nb x\n") << QByteArray("x") << 2LL << 3LL << QByteArray("b x");
-    QTest::newRow("CR LF is one line end") << QByteArray("a\r\n\r\nx") << QByteArray("x") << 3LL << 1LL
-                                           << QByteArray("x");
-    QTest::newRow("a lone CR ends a line") << QByteArray("a\rb\rcx\r") << QByteArray("x") << 3LL << 2LL
-                                           << QByteArray("cx");
-    QTest::newRow("a tab goes to the next stop") << QByteArray("\tab\tx") << QByteArray("x") << 1LL << 17LL
-                                                 << QByteArray("\tab\tx");
+    QTest::newRow("CR LF is one line end")
+        << QByteArray("a\r\n\r\nx") << QByteArray("x") << 3LL << 1LL << QByteArray("x");
+    QTest::newRow("a lone CR ends a line")
+        << QByteArray("a\rb\rcx\r") << QByteArray("x") << 3LL << 2LL << QByteArray("cx");
+    QTest::newRow("a tab goes to the next stop")
+        << QByteArray("\tab\tx") << QByteArray("x") << 1LL << 17LL << QByteArray("\tab\tx");
     QTest::newRow("a character of several bytes is one column")
         << QByteArray("caf\xc3\xa9 x") << QByteArray("x") << 1LL << 6LL << QByteArray("caf\xc3\xa9 x");
 }
@@ -131,7 +131,8 @@ void TestCoreSiteFiles::texts()
     QCOMPARE(siteSearchSummary(1, 1, 0, false), QStringLiteral("1 match in 1 file"));
     QCOMPARE(siteSearchSummary(12, 3, 2, false), QStringLiteral("12 matches in 3 files, 2 skipped"));
     QCOMPARE(siteSearchSummary(0, 0, 0, true), QStringLiteral("Searching\u2026 0 matches in 0 files"));
-    const QList<QPair<QString, qint64>> files { { QStringLiteral("index.html"), 5 }, { QStringLiteral("css/a.css"), 1 } };
+    const QList<QPair<QString, qint64>> files { { QStringLiteral("index.html"), 5 },
+        { QStringLiteral("css/a.css"), 1 } };
     QVERIFY(replacePreviewText(files).startsWith(
         QStringLiteral("6 matches in 2 files will be replaced:\n\nindex.html: 5\ncss/a.css: 1\n")));
     QCOMPARE(replacedFilesText(files),

@@ -248,7 +248,8 @@ void TestSite::replaceAndSaveKeepsAFileWhoseWriteFails()
     QCOMPARE(panel()->Summary->text(), QStringLiteral("5 matches in 3 files"));
     m_app.prompts().choices << QStringLiteral("Replace and Save");
     panel()->ReplaceText->setText(QStringLiteral("<p class=\"x\">"));
-    struct rlimit old {};
+    struct rlimit old {
+    };
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;

@@ -82,7 +82,8 @@ QStringList TestSiteSearch::search(SiteQuery query, QStringList *skipped)
     if (!finished.wait(10000)) {
         return { QStringLiteral("(search did not finish)") };
     }
-    std::sort(all.begin(), all.end(), [](const SiteFileResult &a, const SiteFileResult &b) { return a.order < b.order; });
+    std::sort(
+        all.begin(), all.end(), [](const SiteFileResult &a, const SiteFileResult &b) { return a.order < b.order; });
     QStringList hits;
     qint64 matches = 0;
     for (const SiteFileResult &r : std::as_const(all)) {
@@ -126,9 +127,9 @@ void TestSiteSearch::results_data()
     QTest::newRow("regular expression, match case, end of line")
         << QByteArray("[a-z]+$") << true << false << true << QStringLiteral("*.html")
         << QStringList { "index.html:2:8", "index.html:3:18" };
-    QTest::newRow("patterns choose the files") << QByteArray("hello") << false << false << false
-                                               << QStringLiteral("*.txt, *.css")
-                                               << QStringList { "css/site.css:1:24", "notes.txt:1:1" };
+    QTest::newRow("patterns choose the files")
+        << QByteArray("hello") << false << false << false << QStringLiteral("*.txt, *.css")
+        << QStringList { "css/site.css:1:24", "notes.txt:1:1" };
 }
 
 void TestSiteSearch::results()
@@ -170,15 +171,16 @@ void TestSiteSearch::ignoreFilesOnlyInsideAWorkTree()
     SiteQuery query;
     query.pattern.text = "hello";
     query.filePatterns = QStringLiteral("*.html");
-    QCOMPARE(search(query), (QStringList { "sub/keep.html:1:1", "index.html:1:4", "index.html:2:1", "index.html:3:1",
-                                "index.html:3:12" }));
+    QCOMPARE(search(query),
+        (QStringList { "sub/keep.html:1:1", "index.html:1:4", "index.html:2:1", "index.html:3:1", "index.html:3:12" }));
     query.folder = path("sub");
     QCOMPARE(search(query), QStringList { "keep.html:1:1" });
 
     QVERIFY(QDir(path(".git")).removeRecursively());
     query.folder = m_dir->path();
     const QStringList outside = search(query);
-    QVERIFY2(outside.contains("draft.html:1:1") && outside.contains("build/out.html:1:1"), qPrintable(outside.join(' ')));
+    QVERIFY2(
+        outside.contains("draft.html:1:1") && outside.contains("build/out.html:1:1"), qPrintable(outside.join(' ')));
     QVERIFY(!outside.join(' ').contains("hidden") && !outside.join(' ').contains("secret"));
     QStringList walked;
     walkSite(m_dir->path(), [&walked](const SiteEntry &e) {
@@ -245,7 +247,6 @@ void TestSiteSearch::sameMatchesAsTheEditor_data()
     QTest::newRow("expression: words") << QByteArray("\\<[a-z]+\\>") << false << false << true;
     QTest::newRow("expression: any character, whole word") << QByteArray(".") << true << true << true;
     QTest::newRow("expression: a byte that is not UTF-8") << QByteArray("\\xffx") << true << false << true;
-
 }
 
 // The file search meets exactly the matches the find bar's engine meets in the editor.
@@ -255,8 +256,8 @@ void TestSiteSearch::sameMatchesAsTheEditor()
     QFETCH(bool, matchCase);
     QFETCH(bool, wholeWord);
     QFETCH(bool, regex);
-    const QByteArray document
-        = "caf\xc3\xa9 Caf\xc3\x89 cafe\xcc\x81\r\n\r\nx.y x_y (x) \xe2\x80\x94x\xe2\x80\x94 \xff" "x\rend x\n";
+    const QByteArray document = "caf\xc3\xa9 Caf\xc3\x89 cafe\xcc\x81\r\n\r\nx.y x_y (x) \xe2\x80\x94x\xe2\x80\x94 \xff"
+                                "x\rend x\n";
     const SearchPattern pattern { text, matchCase, wholeWord, regex };
     DocumentEditor editor;
     editor.loadBytes(document);
