@@ -27,6 +27,14 @@ GitIgnore::GitIgnore(const QString &folder)
     }
     m_inWorkTree = real.mid(workTree.size());
     m_folder = path.endsWith('/') ? path : path + '/';
+    // A folder the work tree ignores (a build folder, say) was opened on purpose: its entries
+    // are all shown.
+    int ignored = 0;
+    if (!m_inWorkTree.isEmpty() && git_ignore_path_is_ignored(&ignored, m_repo, m_inWorkTree.constData()) == 0
+        && ignored == 1) {
+        git_repository_free(m_repo);
+        m_repo = nullptr;
+    }
 }
 
 GitIgnore::~GitIgnore()

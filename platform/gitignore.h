@@ -7,7 +7,8 @@ struct git_repository;
 
 // What the ignore files of a git work tree leave out (.gitignore in every folder,
 // .git/info/exclude and the user's own excludes file), read by libgit2 as git reads them. A folder
-// outside any work tree has no ignore files: nothing is left out there.
+// outside any work tree has no ignore files: nothing is left out there; nor in a folder that the
+// work tree's ignore files name themselves, since it was asked for by name.
 class GitIgnore
 {
 public:

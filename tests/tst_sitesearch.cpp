@@ -163,7 +163,8 @@ void TestSiteSearch::skipsFilesThatAreNotText()
 }
 
 // What .gitignore names is left out inside a git work tree, also when the search starts in a
-// folder below its top; a folder that is in no work tree has no ignore files.
+// folder below its top, but not inside an ignored folder searched by name; a folder that is in
+// no work tree has no ignore files.
 void TestSiteSearch::ignoreFilesOnlyInsideAWorkTree()
 {
     put("sub/draft.html", "hello again\n");
@@ -175,6 +176,8 @@ void TestSiteSearch::ignoreFilesOnlyInsideAWorkTree()
         (QStringList { "sub/keep.html:1:1", "index.html:1:4", "index.html:2:1", "index.html:3:1", "index.html:3:12" }));
     query.folder = path("sub");
     QCOMPARE(search(query), QStringList { "keep.html:1:1" });
+    query.folder = path("build");
+    QCOMPARE(search(query), QStringList { "out.html:1:1" });
 
     QVERIFY(QDir(path(".git")).removeRecursively());
     query.folder = m_dir->path();
