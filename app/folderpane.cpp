@@ -134,7 +134,7 @@ void FolderPane::rebuild()
     const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
     walkSite(m_folder, [&](const SiteEntry &entry) {
         if (!entry.isFolder && !fragment.isEmpty() && !entry.name.contains(fragment, Qt::CaseInsensitive)) {
-            return false;
+            return;
         }
         auto *item = new QStandardItem(entry.isFolder ? folderIcon : fileIcon, entry.name);
         item->setData(entry.path, kPathRole);
@@ -147,7 +147,6 @@ void FolderPane::rebuild()
         if (entry.path == current) {
             currentItem = item;
         }
-        return true;
     });
     // While filtering, folders holding no file that fits are left out, and the rest are open.
     if (!fragment.isEmpty()) {

@@ -272,7 +272,7 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
         }
     }
     int at = Results->topLevelItemCount() - (m_skippedGroup ? 1 : 0);
-    while (at > 0 && Results->topLevelItem(at - 1)->data(0, OrderRole).toLongLong() > result.order) {
+    while (at > 0 && Results->topLevelItem(at - 1)->data(0, OrderRole).toString() > result.order) {
         --at;
     }
     auto *file = new QTreeWidgetItem;

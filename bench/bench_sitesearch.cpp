@@ -9,9 +9,11 @@
 // expressions, with -i where case is ignored), and the ratio. Goals: a literal within 1.5 times
 // ripgrep, an expression within 2 times. The program's patterns are the file patterns Find in
 // Files starts with; ripgrep is given the same ones as globs. Also printed: how long the event
-// loop waited at most between two of its 1 ms ticks while the search ran (it must not wait on it).
+// loop waited at most between two of its 1 ms ticks while the search ran (it must not wait on it),
+// and how long a walk of the tree takes, as the folder pane reads it.
 #include "core/sitefiles.h"
 #include "platform/sitesearch.h"
+#include "platform/sitewalk.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,5 +123,15 @@ int main(int argc, char *argv[])
             ours.ms / rg.ms, c.goal, static_cast<long long>(ours.matches), static_cast<long long>(rg.matches),
             ours.longestWaitMs);
     }
+    // The folder pane reads the tree on the user-interface thread when it opens and after changes.
+    const Timing walk = median([&] {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 entries = 0;
+        walkSite(QString::fromLocal8Bit(argv[1]), [&entries](const SiteEntry &) { ++entries; });
+        return Timing { clock.nsecsElapsed() / 1e6, entries, 0 };
+    });
+    std::printf(
+        "walk of the tree (folder pane): %.1f ms for %lld entries\n", walk.ms, static_cast<long long>(walk.matches));
     return 0;
 }

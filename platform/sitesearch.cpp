@@ -20,31 +20,23 @@
 namespace
 {
 constexpr unsigned kMostThreads = 8;
-
-struct FileToSearch {
-    QString path;
-    qint64 order;
-};
 }
 
-// One search: its query, the files found by the walk, the threads and what they found that the
-// user-interface thread has not taken yet.
+// One search: its query, the threads and what they found that the user-interface thread has not
+// taken yet.
 struct SiteSearch::Run {
     SiteQuery query;
     std::map<std::pair<quint64, quint64>, qsizetype> openByIdentity;
-    std::vector<FileToSearch> files;
-    std::atomic<size_t> next { 0 };
     std::atomic_bool cancelled { false };
     std::atomic<qint64> kept { 0 };
-    std::vector<std::thread> threads;
+    std::thread thread;
     std::mutex mutex;
     QList<SiteFileResult> pending;
     bool deliveryQueued = false;
-    unsigned running = 0;
+    bool done = false;
 
     void walkAndSearch(SiteSearch *owner, const std::shared_ptr<Run> &self);
-    void searchFiles(SiteSearch *owner, const std::shared_ptr<Run> &self);
-    SiteFileResult searchFile(const FileToSearch &file, ByteSearcher &searcher, QByteArray &buffer);
+    SiteFileResult searchFile(const SiteEntry &file, ByteSearcher &searcher, QByteArray &buffer);
     void post(SiteSearch *owner, const std::shared_ptr<Run> &self, SiteFileResult result, bool last);
 };
 
@@ -84,7 +76,7 @@ QString readFile(const QString &path, qint64 sizeLimit, QByteArray &buffer, std:
 }
 }
 
-SiteFileResult SiteSearch::Run::searchFile(const FileToSearch &file, ByteSearcher &searcher, QByteArray &buffer)
+SiteFileResult SiteSearch::Run::searchFile(const SiteEntry &file, ByteSearcher &searcher, QByteArray &buffer)
 {
     SiteFileResult result;
     result.file.path = file.path;
@@ -116,49 +108,28 @@ SiteFileResult SiteSearch::Run::searchFile(const FileToSearch &file, ByteSearche
     return result;
 }
 
-// The folder is walked first (a site's tree is walked in a fraction of the time its files take to
-// read); then this thread and the others it starts search the files.
+// The folder is walked by several threads, each searching the files it is handed as it goes.
 void SiteSearch::Run::walkAndSearch(SiteSearch *owner, const std::shared_ptr<Run> &self)
 {
     const QList<QByteArray> patterns = parseFilePatterns(query.filePatterns);
-    walkSite(
-        query.folder,
-        [&](const SiteEntry &entry) {
-            if (!entry.isFolder && fitsFilePatterns(encodeFileName(entry.name), patterns)) {
-                files.push_back({ entry.path, static_cast<qint64>(files.size()) });
+    const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    std::vector<std::unique_ptr<ByteSearcher>> searchers;
+    std::vector<QByteArray> buffers(threads);
+    for (unsigned i = 0; i < threads; ++i) {
+        searchers.push_back(std::make_unique<ByteSearcher>(query.pattern));
+    }
+    walkSiteInParallel(
+        query.folder, threads,
+        [&](const SiteEntry &entry, unsigned thread) {
+            if (entry.isFolder || !fitsFilePatterns(encodeFileName(entry.name), patterns)) {
+                return;
             }
-            return true;
+            SiteFileResult result = searchFile(entry, *searchers[thread], buffers[thread]);
+            if (result.matches > 0 || !result.skipped.isEmpty()) {
+                post(owner, self, std::move(result), false);
+            }
         },
         &cancelled);
-    const unsigned count = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostThreads);
-    {
-        const std::lock_guard lock(mutex);
-        running += count - 1;
-    }
-    std::vector<std::thread> others;
-    for (unsigned i = 1; i < count; ++i) {
-        others.emplace_back([this, owner, self] { searchFiles(owner, self); });
-    }
-    searchFiles(owner, self);
-    for (std::thread &t : others) {
-        t.join();
-    }
-}
-
-void SiteSearch::Run::searchFiles(SiteSearch *owner, const std::shared_ptr<Run> &self)
-{
-    ByteSearcher searcher(query.pattern);
-    QByteArray buffer;
-    for (;;) {
-        const size_t i = next.fetch_add(1);
-        if (i >= files.size() || cancelled.load()) {
-            break;
-        }
-        SiteFileResult result = searchFile(files[i], searcher, buffer);
-        if (result.matches > 0 || !result.skipped.isEmpty()) {
-            post(owner, self, std::move(result), false);
-        }
-    }
     post(owner, self, SiteFileResult(), true);
 }
 
@@ -168,7 +139,7 @@ void SiteSearch::Run::post(SiteSearch *owner, const std::shared_ptr<Run> &self, 
 {
     const std::lock_guard lock(mutex);
     if (last) {
-        --running;
+        done = true;
     } else {
         pending.append(std::move(result));
     }
@@ -198,9 +169,8 @@ void SiteSearch::start(const SiteQuery &query)
     for (qsizetype i = 0; i < query.openTexts.size(); ++i) {
         run->openByIdentity[{ query.openTexts.at(i).device, query.openTexts.at(i).inode }] = i;
     }
-    run->running = 1;
     m_run = run;
-    run->threads.emplace_back([this, run] { run->walkAndSearch(this, run); });
+    run->thread = std::thread([this, run] { run->walkAndSearch(this, run); });
 }
 
 void SiteSearch::cancel()
@@ -209,9 +179,7 @@ void SiteSearch::cancel()
         return;
     }
     m_run->cancelled = true;
-    for (std::thread &t : m_run->threads) {
-        t.join();
-    }
+    m_run->thread.join();
     m_run.reset();
 }
 
@@ -228,7 +196,7 @@ void SiteSearch::deliver(const std::shared_ptr<Run> &run)
         const std::lock_guard lock(run->mutex);
         batch.swap(run->pending);
         run->deliveryQueued = false;
-        done = run->running == 0;
+        done = run->done;
     }
     if (run != m_run) {
         return;
@@ -242,9 +210,7 @@ void SiteSearch::deliver(const std::shared_ptr<Run> &run)
         Q_EMIT found(batch);
     }
     if (done && m_run == run) {
-        for (std::thread &t : run->threads) {
-            t.join();
-        }
+        run->thread.join();
         m_run.reset();
         Q_EMIT finished();
     }

@@ -32,16 +32,17 @@ struct SiteQuery {
 // A file with matches, or one passed over, as the search reports it.
 struct SiteFileResult {
     SiteFileHits file;
-    // Its place in the folder's tree (name order, folders first), for showing results in order.
-    qint64 order = 0;
+    // Its place in the folder's tree (see SiteEntry::order), for showing results in order.
+    QString order;
     // How many matches it holds; more than `file.hits` once the search stopped keeping them.
     qint64 matches = 0;
     // Why it was passed over ("not text", "larger than 256 MB", ...); empty when searched.
     QString skipped;
 };
 
-// Find in Files off the user-interface thread: the folder is walked (platform/sitewalk.h), and the
-// files that fit the patterns are read and searched by several threads at once. Results come back
+// Find in Files off the user-interface thread: the folder is walked by several threads at once
+// (platform/sitewalk.h), each reading and searching the files that fit the patterns as it meets
+// them. Results come back
 // to the user-interface thread as they are found, in batches; a new search or cancel() ends the
 // one running, and nothing of it arrives after that.
 class SiteSearch : public QObject

@@ -186,10 +186,7 @@ void TestSiteSearch::ignoreFilesOnlyInsideAWorkTree()
         outside.contains("draft.html:1:1") && outside.contains("build/out.html:1:1"), qPrintable(outside.join(' ')));
     QVERIFY(!outside.join(' ').contains("hidden") && !outside.join(' ').contains("secret"));
     QStringList walked;
-    walkSite(m_dir->path(), [&walked](const SiteEntry &e) {
-        walked << e.name;
-        return true;
-    });
+    walkSite(m_dir->path(), [&walked](const SiteEntry &e) { walked << e.name; });
     QVERIFY(!walked.contains(".git") && !walked.contains("node_modules") && !walked.contains(".hidden"));
 }
 
