@@ -194,6 +194,7 @@ bool SiteSearchPanel::startSearch()
     Results->clear();
     m_skippedGroup = nullptr;
     m_note.clear();
+    m_cancelled = false;
     SiteQuery query;
     query.folder = FolderText->text().trimmed();
     query.filePatterns = PatternsText->text();
@@ -308,8 +309,11 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
 
 void SiteSearchPanel::showSummary()
 {
-    QString text
-        = siteSearchSummary(m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), m_search.isRunning());
+    SiteSearchState state = m_cancelled ? SiteSearchState::Cancelled : SiteSearchState::Done;
+    if (m_search.isRunning()) {
+        state = SiteSearchState::Running;
+    }
+    QString text = siteSearchSummary(m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), state);
     if (m_search.matchCount() > SiteSearch::kKeptHits) {
         text += tr(" (the first %1 shown)").arg(SiteSearch::kKeptHits);
     }
@@ -334,7 +338,7 @@ void SiteSearchPanel::stop()
     m_search.cancel();
     m_replaceWhenDone = false;
     StopButton->setEnabled(false);
-    m_note = tr("cancelled");
+    m_cancelled = true;
     showSummary();
 }
 

@@ -89,4 +89,5 @@ private:
     QString m_defaultFolder;
     QString m_note;
     bool m_replaceWhenDone = false;
+    bool m_cancelled = false;
 };

@@ -83,15 +83,23 @@ SiteHit LinePlacer::place(qint64 start, qint64 end)
     return hit;
 }
 
-QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, bool running)
+QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, SiteSearchState state)
 {
-    QString text = matches == 0 && !running
+    QString text = matches == 0 && state == SiteSearchState::Done
         ? QStringLiteral("No matches")
         : count(matches, "match", "matches") + QStringLiteral(" in ") + count(files, "file", "files");
     if (skipped > 0) {
         text += QStringLiteral(", %1 skipped").arg(skipped);
     }
-    return running ? QStringLiteral("Searching\u2026 ") + text : text;
+    switch (state) {
+    case SiteSearchState::Running:
+        return QStringLiteral("Searching\u2026 ") + text;
+    case SiteSearchState::Cancelled:
+        return QStringLiteral("Cancelled: ") + text;
+    case SiteSearchState::Done:
+        break;
+    }
+    return text;
 }
 
 QString replacePreviewText(const QList<QPair<QString, qint64>> &files)

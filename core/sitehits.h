@@ -51,9 +51,10 @@ private:
     qint64 m_lineEnd = -1;
 };
 
+enum class SiteSearchState { Running, Done, Cancelled };
 // What the results panel says of a search: "Searching… 12 matches in 3 files", "12 matches in 3
-// files, 2 skipped", "No matches".
-QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, bool running);
+// files, 2 skipped", "No matches", "Cancelled: 4 matches in 1 file".
+QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, SiteSearchState state);
 
 // The question before Replace in Files changes anything: how many matches in which files, one file
 // a line with its count. `files` are names relative to the searched folder.

@@ -127,10 +127,12 @@ void TestCoreSiteFiles::placesInOrderOnOneLine()
 
 void TestCoreSiteFiles::texts()
 {
-    QCOMPARE(siteSearchSummary(0, 0, 0, false), QStringLiteral("No matches"));
-    QCOMPARE(siteSearchSummary(1, 1, 0, false), QStringLiteral("1 match in 1 file"));
-    QCOMPARE(siteSearchSummary(12, 3, 2, false), QStringLiteral("12 matches in 3 files, 2 skipped"));
-    QCOMPARE(siteSearchSummary(0, 0, 0, true), QStringLiteral("Searching\u2026 0 matches in 0 files"));
+    using S = SiteSearchState;
+    QCOMPARE(siteSearchSummary(0, 0, 0, S::Done), QStringLiteral("No matches"));
+    QCOMPARE(siteSearchSummary(1, 1, 0, S::Done), QStringLiteral("1 match in 1 file"));
+    QCOMPARE(siteSearchSummary(12, 3, 2, S::Done), QStringLiteral("12 matches in 3 files, 2 skipped"));
+    QCOMPARE(siteSearchSummary(0, 0, 0, S::Running), QStringLiteral("Searching\u2026 0 matches in 0 files"));
+    QCOMPARE(siteSearchSummary(0, 0, 1, S::Cancelled), QStringLiteral("Cancelled: 0 matches in 0 files, 1 skipped"));
     const QList<QPair<QString, qint64>> files { { QStringLiteral("index.html"), 5 },
         { QStringLiteral("css/a.css"), 1 } };
     QVERIFY(replacePreviewText(files).startsWith(

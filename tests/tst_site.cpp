@@ -29,6 +29,8 @@ private Q_SLOTS:
     void cleanup();
     void folderFromCommandLine();
     void paneFollowsTheDisk();
+    void openFolderCommand();
+    void cancelStopsTheSearch();
     void findInFilesAsAUser();
     void openModifiedDocumentSearchedInItsText();
     void replaceIntoDocumentsUndoneAndSaved();
@@ -182,7 +184,46 @@ void TestSite::findInFilesAsAUser()
     QTRY_VERIFY(m_app.editor()->hasFocus());
     QCOMPARE(m_app.editor()->caretRow(), 1);
     QCOMPARE(m_app.editor()->selectedBytes(), QByteArray("<p>"));
-    QTest::keyClick(panel(), Qt::Key_Escape);
+    panel()->FindText->setFocus();
+    QTest::keyClick(panel()->FindText, Qt::Key_Escape);
+    QVERIFY(!panel()->isVisible());
+    QTRY_VERIFY(m_app.editor()->hasFocus());
+}
+
+// Open Folder asks for a folder and shows it in the pane, which Find in Files then searches.
+void TestSite::openFolderCommand()
+{
+    QVERIFY(m_app.start());
+    QVERIFY(!pane()->isVisible());
+    m_app.prompts().openNames << path("css");
+    m_app.window()->findChild<QAction *>(QStringLiteral("actionOpenFolder"))->trigger();
+    QVERIFY(m_app.prompts().openRequests.last().folder);
+    QVERIFY(pane()->isVisible());
+    QCOMPARE(treeRows(), QStringList { "site.css" });
+    findInFiles(QStringLiteral("margin"));
+    QCOMPARE(panel()->FolderText->text(), path("css"));
+    QCOMPARE(panel()->Summary->text(), QStringLiteral("1 match in 1 file"));
+}
+
+// Cancel stops a search that has begun: nothing of it arrives afterwards and the panel says so.
+void TestSite::cancelStopsTheSearch()
+{
+    for (int i = 0; i < 200; ++i) {
+        put(QStringLiteral("many/p%1.html").arg(i), "<p>many</p>\n");
+    }
+    QVERIFY(startInFolder());
+    QTest::keyClick(pane()->Tree, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(panel()->FindText, QStringLiteral("many"));
+    QTest::mouseClick(panel()->FindButton, Qt::LeftButton);
+    QVERIFY(panel()->isSearching());
+    QTest::mouseClick(panel()->StopButton, Qt::LeftButton);
+    QVERIFY(!panel()->isSearching());
+    QTest::qWait(100);
+    QCOMPARE(panel()->Results->topLevelItemCount(), 0);
+    QCOMPARE(panel()->Summary->text(), QStringLiteral("Cancelled: 0 matches in 0 files"));
+    QTest::keyClick(panel()->FindText, Qt::Key_Return);
+    QTRY_VERIFY(!panel()->isSearching());
+    QCOMPARE(panel()->Summary->text(), QStringLiteral("200 matches in 200 files"));
 }
 
 // A document open and changed is searched in its text now, not in its file.
