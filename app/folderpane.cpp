@@ -25,6 +25,54 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kFolderRole = Qt::UserRole + 1;
 constexpr int kSettleMs = 150;
 
+// The rows of a tree just read: each folder's (the top's is the model's root) and the one that
+// was current before, if it is there still.
+struct TreeItems {
+    std::map<QString, QStandardItem *> folders;
+    QStandardItem *current = nullptr;
+};
+
+// Fills the model with the tree of `top`, keeping only the files whose name holds `fragment`.
+TreeItems fillModel(
+    QStandardItemModel *model, const QString &top, const QString &fragment, const QString &current, const QStyle *style)
+{
+    model->clear();
+    TreeItems items { { { top, model->invisibleRootItem() } }, nullptr };
+    const QIcon folderIcon = style->standardIcon(QStyle::SP_DirIcon);
+    const QIcon fileIcon = style->standardIcon(QStyle::SP_FileIcon);
+    walkSite(top, [&](const SiteEntry &entry) {
+        if (!entry.isFolder && !fragment.isEmpty() && !entry.name.contains(fragment, Qt::CaseInsensitive)) {
+            return;
+        }
+        auto *item = new QStandardItem(entry.isFolder ? folderIcon : fileIcon, entry.name);
+        item->setData(entry.path, kPathRole);
+        item->setData(entry.isFolder, kFolderRole);
+        items.folders.at(QFileInfo(entry.path).path())->appendRow(item);
+        if (entry.isFolder) {
+            items.folders[entry.path] = item;
+        }
+        if (entry.path == current) {
+            items.current = item;
+        }
+    });
+    return items;
+}
+
+// Removes the folders left without rows, the deepest first, so that a folder holding only such
+// folders goes too.
+void dropEmptyFolders(QStandardItemModel *model, TreeItems *items)
+{
+    for (auto it = items->folders.rbegin(); it != items->folders.rend(); ++it) {
+        QStandardItem *item = it->second;
+        if (item != model->invisibleRootItem() && !item->hasChildren()) {
+            if (item == items->current) {
+                items->current = nullptr;
+            }
+            (item->parent() ? item->parent() : model->invisibleRootItem())->removeRow(item->row());
+        }
+    }
+}
+
 // Opens folders and files from the keyboard: Enter on a folder opens or closes it.
 class FolderTree : public QTreeView
 {
@@ -124,45 +172,15 @@ void FolderPane::rebuild()
         return;
     }
     const QStringList expanded = expandedPaths();
-    const QString current = pathOf(Tree->currentIndex());
     const QString fragment = Filter->text();
-    m_model.clear();
-    std::map<QString, QStandardItem *> folders { { m_folder, m_model.invisibleRootItem() } };
-    QStringList watched { m_folder };
-    QStandardItem *currentItem = nullptr;
-    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
-    walkSite(m_folder, [&](const SiteEntry &entry) {
-        if (!entry.isFolder && !fragment.isEmpty() && !entry.name.contains(fragment, Qt::CaseInsensitive)) {
-            return;
-        }
-        auto *item = new QStandardItem(entry.isFolder ? folderIcon : fileIcon, entry.name);
-        item->setData(entry.path, kPathRole);
-        item->setData(entry.isFolder, kFolderRole);
-        folders.at(QFileInfo(entry.path).path())->appendRow(item);
-        if (entry.isFolder) {
-            folders[entry.path] = item;
-            watched << entry.path;
-        }
-        if (entry.path == current) {
-            currentItem = item;
-        }
-    });
+    TreeItems items = fillModel(&m_model, m_folder, fragment, pathOf(Tree->currentIndex()), style());
     // While filtering, folders holding no file that fits are left out, and the rest are open.
     if (!fragment.isEmpty()) {
-        for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-            QStandardItem *item = it->second;
-            if (item != m_model.invisibleRootItem() && !item->hasChildren()) {
-                if (item == currentItem) {
-                    currentItem = nullptr;
-                }
-                (item->parent() ? item->parent() : m_model.invisibleRootItem())->removeRow(item->row());
-            }
-        }
+        dropEmptyFolders(&m_model, &items);
         Tree->expandAll();
     } else {
         for (const QString &path : expanded) {
-            if (const auto it = folders.find(path); it != folders.end() && it->second != m_model.invisibleRootItem()) {
+            if (const auto it = items.folders.find(path); it != items.folders.end() && it->first != m_folder) {
                 Tree->expand(it->second->index());
             }
         }
@@ -170,9 +188,13 @@ void FolderPane::rebuild()
     if (!m_watcher.directories().isEmpty()) {
         m_watcher.removePaths(m_watcher.directories());
     }
+    QStringList watched;
+    for (const auto &folder : items.folders) {
+        watched << folder.first;
+    }
     m_watcher.addPaths(watched);
-    if (currentItem) {
-        Tree->setCurrentIndex(currentItem->index());
+    if (items.current) {
+        Tree->setCurrentIndex(items.current->index());
     }
 }
 

@@ -16,28 +16,42 @@
 
 namespace
 {
-struct Change {
-    QString path;
-    QString name;
+// Replaces every match in the file's document (opened when it is not yet) as one undo step, and
+// saves it when asked; returns how many it replaced, and whether it saved.
+qint64 replaceInDocument(
+    const QString &path, const SearchPattern &pattern, const QByteArray &replacement, bool save, bool *saved)
+{
+    DocumentEditor *editor = nullptr;
     qint64 count = 0;
-};
+    const bool opened = runCommand([&] {
+        NewDocument(QByteArray(), path, QStringLiteral("html"));
+        editor = DocumentTabs::activeEditor();
+        count = replaceMatches(editor, pattern, replacement, 0, editor->length()).value_or(0);
+    });
+    if (!opened || !editor || count <= 0) {
+        return 0;
+    }
+    if (save) {
+        const int index = DocumentTabs::current()->indexOfEditor(editor);
+        runCommand([&] { *saved = SaveDocument(index, false); });
+    }
+    return count;
+}
 }
 
 void SiteSearchPanel::askAndReplace()
 {
-    QList<Change> changes;
+    // The files with matches and the counts the search met, which the question shows.
     QList<QPair<QString, qint64>> listed;
+    QStringList paths;
     for (int i = 0; i < Results->topLevelItemCount(); ++i) {
         QTreeWidgetItem *file = Results->topLevelItem(i);
-        if (!file->data(0, OrderRole).isValid()) {
-            continue;
+        if (file->data(0, OrderRole).isValid()) {
+            paths << file->data(0, PathRole).toString();
+            listed.append({ relativeName(paths.last()), file->data(0, CountRole).toLongLong() });
         }
-        const QString path = file->data(0, PathRole).toString();
-        changes.append({ path, relativeName(path), 0 });
-        // The counts the question shows are the search's, which met every match.
-        listed.append({ relativeName(path), file->data(0, CountRole).toLongLong() });
     }
-    if (changes.isEmpty()) {
+    if (paths.isEmpty()) {
         m_note = tr("nothing to replace");
         showSummary();
         return;
@@ -47,37 +61,23 @@ void SiteSearchPanel::askAndReplace()
     if (choice == 2) {
         return;
     }
-    const SearchPattern searched = m_query.pattern;
-    const QByteArray replacement = ReplaceText->text().toUtf8();
-    QList<QPair<QString, qint64>> saved;
+    const bool save = choice == 1;
+    QList<QPair<QString, qint64>> written;
     qint64 total = 0;
-    int changedFiles = 0;
-    for (Change &change : changes) {
-        DocumentEditor *editor = nullptr;
-        const bool opened = runCommand([&] {
-            NewDocument(QByteArray(), change.path, QStringLiteral("html"));
-            editor = DocumentTabs::activeEditor();
-            change.count = replaceMatches(editor, searched, replacement, 0, editor->length()).value_or(0);
-        });
-        if (!opened || !editor || change.count <= 0) {
-            continue;
-        }
-        total += change.count;
-        ++changedFiles;
-        if (choice == 1) {
-            const int index = DocumentTabs::current()->indexOfEditor(editor);
-            bool written = false;
-            runCommand([&] { written = SaveDocument(index, false); });
-            if (written) {
-                saved.append({ change.name, change.count });
-            }
+    int changed = 0;
+    for (const QString &path : std::as_const(paths)) {
+        bool saved = false;
+        const qint64 count = replaceInDocument(path, m_query.pattern, ReplaceText->text().toUtf8(), save, &saved);
+        total += count;
+        changed += count > 0 ? 1 : 0;
+        if (saved) {
+            written.append({ relativeName(path), count });
         }
     }
-    m_note = choice == 1
-        ? tr("%1 replaced in %2 files, %3 saved").arg(total).arg(changedFiles).arg(saved.size())
-        : tr("%1 replaced in %2 files, not saved yet (Save All saves them)").arg(total).arg(changedFiles);
+    m_note = save ? tr("%1 replaced in %2 files, %3 saved").arg(total).arg(changed).arg(written.size())
+                  : tr("%1 replaced in %2 files, not saved yet (Save All saves them)").arg(total).arg(changed);
     showSummary();
-    if (choice == 1) {
-        prompts().showInfo(tr("Replace in Files"), replacedFilesText(saved));
+    if (save) {
+        prompts().showInfo(tr("Replace in Files"), replacedFilesText(written));
     }
 }

@@ -73,6 +73,27 @@ public:
     }
 };
 
+// A match's row below its file's: the place and the line, its leading blanks left out.
+void addHitRow(QTreeWidgetItem *file, const QString &path, const SiteHit &hit)
+{
+    QByteArray line = hit.lineText;
+    qint64 blanks = 0;
+    while (blanks < hit.shownFrom && (line.at(blanks) == ' ' || line.at(blanks) == '\t')) {
+        ++blanks;
+    }
+    line.remove(0, blanks);
+    auto *item = new QTreeWidgetItem(file);
+    const QString place = QStringLiteral("%1:%2  ").arg(hit.line).arg(hit.column);
+    item->setText(0, place + QString::fromUtf8(line));
+    item->setData(0, PathRole, path);
+    item->setData(0, StartRole, hit.start);
+    item->setData(0, EndRole, hit.end);
+    item->setData(0, LineTextRole, line);
+    item->setData(0, ShownFromRole, hit.shownFrom - blanks);
+    item->setData(0, ShownToRole, hit.shownTo - blanks);
+    item->setData(0, PlaceRole, place);
+}
+
 QCheckBox *optionBox(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -283,22 +304,7 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
     file->setData(0, CountRole, result.matches);
     Results->insertTopLevelItem(at, file);
     for (const SiteHit &hit : result.file.hits) {
-        QByteArray line = hit.lineText;
-        qint64 blanks = 0;
-        while (blanks < hit.shownFrom && (line.at(blanks) == ' ' || line.at(blanks) == '\t')) {
-            ++blanks;
-        }
-        line.remove(0, blanks);
-        auto *item = new QTreeWidgetItem(file);
-        const QString place = QStringLiteral("%1:%2  ").arg(hit.line).arg(hit.column);
-        item->setText(0, place + QString::fromUtf8(line));
-        item->setData(0, PathRole, result.file.path);
-        item->setData(0, StartRole, hit.start);
-        item->setData(0, EndRole, hit.end);
-        item->setData(0, LineTextRole, line);
-        item->setData(0, ShownFromRole, hit.shownFrom - blanks);
-        item->setData(0, ShownToRole, hit.shownTo - blanks);
-        item->setData(0, PlaceRole, place);
+        addHitRow(file, result.file.path, hit);
     }
     file->setExpanded(true);
     // Until the user moves in the results, the first match of the first file is current.
