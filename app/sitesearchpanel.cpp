@@ -25,6 +25,7 @@
 namespace
 {
 constexpr int kPanelHeight = 240;
+constexpr qsizetype kFilesPerTurn = 50;
 using R = SiteSearchPanel::ResultRole;
 constexpr int PathRole = R::PathRole;
 constexpr int OrderRole = R::OrderRole;
@@ -56,8 +57,9 @@ public:
         const QByteArray line = index.data(LineTextRole).toByteArray();
         const qint64 from = index.data(ShownFromRole).toLongLong();
         const qint64 to = index.data(ShownToRole).toLongLong();
-        const QString parts[4] = { index.data(PlaceRole).toString(), QString::fromUtf8(line.first(from)),
-            QString::fromUtf8(line.sliced(from, to - from)), QString::fromUtf8(line.sliced(to)) };
+        const QString parts[4]
+            = { QStringLiteral("    ") + index.data(PlaceRole).toString(), QString::fromUtf8(line.first(from)),
+                  QString::fromUtf8(line.sliced(from, to - from)), QString::fromUtf8(line.sliced(to)) };
         painter->save();
         const bool selected = option.state & QStyle::State_Selected;
         painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
@@ -73,8 +75,8 @@ public:
     }
 };
 
-// A match's row below its file's: the place and the line, its leading blanks left out.
-void addHitRow(QTreeWidgetItem *file, const QString &path, const SiteHit &hit)
+// A match's row, below its file's: the place and the line, its leading blanks left out.
+QTreeWidgetItem *hitRow(const QString &path, const SiteHit &hit)
 {
     QByteArray line = hit.lineText;
     qint64 blanks = 0;
@@ -82,7 +84,7 @@ void addHitRow(QTreeWidgetItem *file, const QString &path, const SiteHit &hit)
         ++blanks;
     }
     line.remove(0, blanks);
-    auto *item = new QTreeWidgetItem(file);
+    auto *item = new QTreeWidgetItem;
     const QString place = QStringLiteral("%1:%2  ").arg(hit.line).arg(hit.column);
     item->setText(0, place + QString::fromUtf8(line));
     item->setData(0, PathRole, path);
@@ -92,6 +94,7 @@ void addHitRow(QTreeWidgetItem *file, const QString &path, const SiteHit &hit)
     item->setData(0, ShownFromRole, hit.shownFrom - blanks);
     item->setData(0, ShownToRole, hit.shownTo - blanks);
     item->setData(0, PlaceRole, place);
+    return item;
 }
 
 QCheckBox *optionBox(QWidget *parent, QBoxLayout *row, const char *name, const QString &caption)
@@ -125,6 +128,7 @@ SiteSearchPanel::SiteSearchPanel(QWidget *parent)
     Results->setObjectName(QStringLiteral("SiteResults"));
     Results->setAccessibleName(tr("Find in Files results"));
     Results->setHeaderHidden(true);
+    Results->setRootIsDecorated(false);
     Results->setUniformRowHeights(true);
     Results->setItemDelegate(new HitDelegate(Results));
     Summary = new QLabel(this);
@@ -136,6 +140,9 @@ SiteSearchPanel::SiteSearchPanel(QWidget *parent)
 
     connect(&m_search, &SiteSearch::found, this, &SiteSearchPanel::addResults);
     connect(&m_search, &SiteSearch::finished, this, &SiteSearchPanel::searchFinished);
+    m_drainTimer.setSingleShot(true);
+    m_drainTimer.setInterval(0);
+    connect(&m_drainTimer, &QTimer::timeout, this, &SiteSearchPanel::drain);
     connect(Results, &QTreeWidget::itemClicked, this, &SiteSearchPanel::openResult);
     connect(Results, &QTreeWidget::itemActivated, this, &SiteSearchPanel::openResult);
     hide();
@@ -212,8 +219,14 @@ SearchPattern SiteSearchPanel::pattern() const
 bool SiteSearchPanel::startSearch()
 {
     m_search.cancel();
+    m_queue.clear();
+    m_drainTimer.stop();
+    m_searchDone = false;
+    m_orders.clear();
+    m_headers.clear();
     Results->clear();
     m_skippedGroup = nullptr;
+    m_skippedCount = 0;
     m_note.clear();
     m_cancelled = false;
     SiteQuery query;
@@ -262,7 +275,7 @@ void SiteSearchPanel::replaceAll()
 
 bool SiteSearchPanel::isSearching() const
 {
-    return m_search.isRunning();
+    return m_search.isRunning() || !m_queue.isEmpty() || m_searchDone;
 }
 
 QString SiteSearchPanel::relativeName(const QString &path) const
@@ -270,12 +283,29 @@ QString SiteSearchPanel::relativeName(const QString &path) const
     return QDir(m_query.folder).relativeFilePath(path);
 }
 
+// Results are counted as they come and listed a few files at a time, so that a search with
+// thousands of files to show never holds the window up.
 void SiteSearchPanel::addResults(const QList<SiteFileResult> &results)
 {
-    for (const SiteFileResult &result : results) {
-        addFile(result);
-    }
+    m_queue += results;
     showSummary();
+    if (!m_drainTimer.isActive()) {
+        m_drainTimer.start();
+    }
+}
+
+void SiteSearchPanel::drain()
+{
+    const qsizetype n = std::min<qsizetype>(m_queue.size(), kFilesPerTurn);
+    for (qsizetype i = 0; i < n; ++i) {
+        addFile(m_queue.at(i));
+    }
+    m_queue.remove(0, n);
+    if (!m_queue.isEmpty()) {
+        m_drainTimer.start();
+    } else if (m_searchDone) {
+        finishSearch();
+    }
 }
 
 // A file's row goes where the file is in the folder's tree; the skipped files go last.
@@ -284,39 +314,48 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
     if (!result.skipped.isEmpty()) {
         if (!m_skippedGroup) {
             m_skippedGroup = new QTreeWidgetItem(Results);
+            QFont bold = m_skippedGroup->font(0);
+            bold.setBold(true);
+            m_skippedGroup->setFont(0, bold);
         }
-        auto *item = new QTreeWidgetItem(m_skippedGroup);
-        item->setText(0, tr("%1: %2").arg(relativeName(result.file.path), result.skipped));
+        auto *item = new QTreeWidgetItem(Results);
+        item->setText(0, QStringLiteral("    ") + tr("%1: %2").arg(relativeName(result.file.path), result.skipped));
         item->setData(0, PathRole, result.file.path);
-        m_skippedGroup->setText(0, tr("Skipped (%1)").arg(m_skippedGroup->childCount()));
+        m_skippedGroup->setText(0, tr("Skipped (%1)").arg(++m_skippedCount));
         if (result.matches == 0) {
             return;
         }
     }
-    int at = Results->topLevelItemCount() - (m_skippedGroup ? 1 : 0);
-    while (at > 0 && Results->topLevelItem(at - 1)->data(0, OrderRole).toString() > result.order) {
-        --at;
-    }
-    auto *file = new QTreeWidgetItem;
+    QList<QTreeWidgetItem *> rows { new QTreeWidgetItem };
+    QTreeWidgetItem *file = rows.first();
     file->setText(0, tr("%1 (%2)").arg(relativeName(result.file.path)).arg(result.matches));
+    QFont bold = file->font(0);
+    bold.setBold(true);
+    file->setFont(0, bold);
     file->setData(0, PathRole, result.file.path);
     file->setData(0, OrderRole, result.order);
     file->setData(0, CountRole, result.matches);
-    Results->insertTopLevelItem(at, file);
     for (const SiteHit &hit : result.file.hits) {
-        addHitRow(file, result.file.path, hit);
+        rows << hitRow(result.file.path, hit);
     }
-    file->setExpanded(true);
+    // A file's rows go in at once, before the next file in the tree's order (or the skipped files).
+    const auto place = std::upper_bound(m_orders.begin(), m_orders.end(), result.order);
+    const size_t index = static_cast<size_t>(place - m_orders.begin());
+    QTreeWidgetItem *next = index < m_headers.size() ? m_headers[index] : m_skippedGroup;
+    const int at = next ? Results->indexOfTopLevelItem(next) : Results->topLevelItemCount();
+    m_orders.insert(place, result.order);
+    m_headers.insert(m_headers.begin() + static_cast<std::ptrdiff_t>(index), file);
+    Results->insertTopLevelItems(at, rows);
     // Until the user moves in the results, the first match of the first file is current.
-    if (at == 0 && !Results->hasFocus() && file->childCount() > 0) {
-        Results->setCurrentItem(file->child(0));
+    if (at == 0 && !Results->hasFocus() && rows.size() > 1) {
+        Results->setCurrentItem(rows.at(1));
     }
 }
 
 void SiteSearchPanel::showSummary()
 {
     SiteSearchState state = m_cancelled ? SiteSearchState::Cancelled : SiteSearchState::Done;
-    if (m_search.isRunning()) {
+    if (isSearching()) {
         state = SiteSearchState::Running;
     }
     QString text = siteSearchSummary(m_search.matchCount(), m_search.fileCount(), m_search.skippedCount(), state);
@@ -328,6 +367,15 @@ void SiteSearchPanel::showSummary()
 
 void SiteSearchPanel::searchFinished()
 {
+    m_searchDone = true;
+    if (m_queue.isEmpty() && !m_drainTimer.isActive()) {
+        finishSearch();
+    }
+}
+
+void SiteSearchPanel::finishSearch()
+{
+    m_searchDone = false;
     StopButton->setEnabled(false);
     showSummary();
     if (m_replaceWhenDone) {
@@ -338,10 +386,13 @@ void SiteSearchPanel::searchFinished()
 
 void SiteSearchPanel::stop()
 {
-    if (!m_search.isRunning()) {
+    if (!isSearching()) {
         return;
     }
     m_search.cancel();
+    m_queue.clear();
+    m_drainTimer.stop();
+    m_searchDone = false;
     m_replaceWhenDone = false;
     StopButton->setEnabled(false);
     m_cancelled = true;

@@ -3,7 +3,10 @@
 #include "platform/sitesearch.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -53,8 +56,9 @@ public:
     QLabel *Summary = nullptr;
     QTreeWidget *Results = nullptr;
 
-    // What the rows of the results hold: a file's row its path, its place in the folder's tree and
-    // its count; a match's row its file, its bytes in the file and the line shown.
+    // The results are one list: a row for each file (its path, its place in the folder's tree and
+    // its count) followed by a row for each of its matches (its file, its bytes in the file and
+    // the line shown), then the files skipped.
     enum ResultRole {
         PathRole = Qt::UserRole,
         OrderRole,
@@ -73,6 +77,8 @@ protected:
 private:
     void buildFields();
     void addResults(const QList<SiteFileResult> &results);
+    void drain();
+    void finishSearch();
     void addFile(const SiteFileResult &result);
     void showSummary();
     void searchFinished();
@@ -90,4 +96,12 @@ private:
     QString m_note;
     bool m_replaceWhenDone = false;
     bool m_cancelled = false;
+    // Results not listed yet, and the order keys of the files listed (in the list's order).
+    QList<SiteFileResult> m_queue;
+    QTimer m_drainTimer;
+    std::vector<QString> m_orders;
+    std::vector<QTreeWidgetItem *> m_headers;
+    int m_skippedCount = 0;
+    // The search is over but its last results are still being listed.
+    bool m_searchDone = false;
 };

@@ -112,11 +112,9 @@ QList<QTreeWidgetItem *> TestSite::matchRows() const
 {
     QList<QTreeWidgetItem *> rows;
     for (int i = 0; i < panel()->Results->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *file = panel()->Results->topLevelItem(i);
-        for (int k = 0; k < file->childCount(); ++k) {
-            if (file->child(k)->data(0, SiteSearchPanel::StartRole).isValid()) {
-                rows << file->child(k);
-            }
+        QTreeWidgetItem *row = panel()->Results->topLevelItem(i);
+        if (row->data(0, SiteSearchPanel::StartRole).isValid()) {
+            rows << row;
         }
     }
     return rows;
