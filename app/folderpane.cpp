@@ -32,17 +32,18 @@ struct TreeItems {
     QStandardItem *current = nullptr;
 };
 
-// Fills the model with the tree of `top`, keeping only the files whose name holds `fragment`.
-TreeItems fillModel(
-    QStandardItemModel *model, const QString &top, const QString &fragment, const QString &current, const QStyle *style)
+// Fills the model with the entries of the tree of `top` (in the tree's order), keeping only the
+// files whose name holds `fragment`.
+TreeItems fillModel(QStandardItemModel *model, const QString &top, const std::vector<SiteEntry> &entries,
+    const QString &fragment, const QString &current, const QStyle *style)
 {
     model->clear();
     TreeItems items { { { top, model->invisibleRootItem() } }, nullptr };
     const QIcon folderIcon = style->standardIcon(QStyle::SP_DirIcon);
     const QIcon fileIcon = style->standardIcon(QStyle::SP_FileIcon);
-    walkSite(top, [&](const SiteEntry &entry) {
+    for (const SiteEntry &entry : entries) {
         if (!entry.isFolder && !fragment.isEmpty() && !entry.name.contains(fragment, Qt::CaseInsensitive)) {
-            return;
+            continue;
         }
         auto *item = new QStandardItem(entry.isFolder ? folderIcon : fileIcon, entry.name);
         item->setData(entry.path, kPathRole);
@@ -54,7 +55,7 @@ TreeItems fillModel(
         if (entry.path == current) {
             items.current = item;
         }
-    });
+    }
     return items;
 }
 
@@ -127,7 +128,7 @@ FolderPane::FolderPane(QWidget *parent)
 
     m_rebuildTimer.setSingleShot(true);
     m_rebuildTimer.setInterval(kSettleMs);
-    connect(&m_rebuildTimer, &QTimer::timeout, this, &FolderPane::rebuild);
+    connect(&m_rebuildTimer, &QTimer::timeout, this, &FolderPane::reread);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_rebuildTimer, qOverload<>(&QTimer::start));
     connect(Filter, &QLineEdit::textChanged, this, &FolderPane::rebuild);
     connect(Tree, &QTreeView::activated, this, &FolderPane::activate);
@@ -140,7 +141,7 @@ void FolderPane::openFolder(const QString &folder)
     Heading->setText(QFileInfo(m_folder).fileName().isEmpty() ? m_folder : QFileInfo(m_folder).fileName());
     Heading->setToolTip(m_folder);
     Filter->clear();
-    rebuild();
+    reread();
     show();
 }
 
@@ -165,7 +166,17 @@ QStringList FolderPane::expandedPaths() const
     return paths;
 }
 
-// Reads the folder's tree again, keeping the folders that were open and the row that was current.
+void FolderPane::reread()
+{
+    m_entries.clear();
+    if (!m_folder.isEmpty()) {
+        walkSite(m_folder, [this](const SiteEntry &entry) { m_entries.push_back(entry); });
+    }
+    rebuild();
+}
+
+// Shows the tree read last, as the filter has it, keeping the folders that were open and the row
+// that was current.
 void FolderPane::rebuild()
 {
     if (m_folder.isEmpty()) {
@@ -173,7 +184,7 @@ void FolderPane::rebuild()
     }
     const QStringList expanded = expandedPaths();
     const QString fragment = Filter->text();
-    TreeItems items = fillModel(&m_model, m_folder, fragment, pathOf(Tree->currentIndex()), style());
+    TreeItems items = fillModel(&m_model, m_folder, m_entries, fragment, pathOf(Tree->currentIndex()), style());
     // While filtering, folders holding no file that fits are left out, and the rest are open.
     if (!fragment.isEmpty()) {
         dropEmptyFolders(&m_model, &items);
@@ -213,4 +224,5 @@ void FolderPane::closePane()
     m_watcher.removePaths(m_watcher.directories());
     m_model.clear();
     m_folder.clear();
+    m_entries.clear();
 }

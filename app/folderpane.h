@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/sitewalk.h"
+
 #include <QFileSystemWatcher>
 #include <QStandardItemModel>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -37,12 +41,16 @@ public:
     QTreeView *Tree = nullptr;
 
 private:
+    // Reads the tree from disk again, then shows it.
+    void reread();
     void rebuild();
     void activate(const QModelIndex &index);
     void closePane();
     QStringList expandedPaths() const;
 
     QString m_folder;
+    // The tree as read last, in its order; the filter works on it without reading the disk.
+    std::vector<SiteEntry> m_entries;
     QStandardItemModel m_model;
     QFileSystemWatcher m_watcher;
     // Changes come in bursts (a checkout, a build): the tree is read again once they have settled.
