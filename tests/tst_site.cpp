@@ -65,7 +65,7 @@ void TestSite::put(const QString &name, const QByteArray &text)
 void TestSite::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    put("index.html", "<p>one</p>\n<p>two</p>\n");
+    put("index.html", "<h1>Home</h1>\n<p>one</p>\n<p>two</p>\n");
     put("about.html", "<h1>About</h1>\n<p>Contact</p>\n<p>Contact us</p>\n");
     put("css/site.css", "p { margin: 0 }\n");
     put(".hidden.html", "<p>hidden</p>\n");
@@ -168,7 +168,7 @@ void TestSite::findInFilesAsAUser()
     QCOMPARE(panel()->Summary->text(), QStringLiteral("4 matches in 2 files"));
     const QList<QTreeWidgetItem *> rows = matchRows();
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(2)->text(0), QStringLiteral("1:1  <p>one</p>"));
+    QCOMPARE(rows.at(2)->text(0), QStringLiteral("2:1  <p>one</p>"));
 
     QTest::keyClick(panel()->FindText, Qt::Key_Down);
     QTRY_VERIFY(panel()->Results->hasFocus());
@@ -180,7 +180,7 @@ void TestSite::findInFilesAsAUser()
     QTest::keyClick(panel()->Results, Qt::Key_Return);
     QCOMPARE(m_app.editor()->filePath(), path("index.html"));
     QTRY_VERIFY(m_app.editor()->hasFocus());
-    QCOMPARE(m_app.editor()->caretRow(), 1);
+    QCOMPARE(m_app.editor()->caretRow(), 2);
     QCOMPARE(m_app.editor()->selectedBytes(), QByteArray("<p>"));
     panel()->FindText->setFocus();
     QTest::keyClick(panel()->FindText, Qt::Key_Escape);
@@ -234,8 +234,8 @@ void TestSite::openModifiedDocumentSearchedInItsText()
     QCOMPARE(panel()->FolderText->text(), m_dir->path());
     QCOMPARE(panel()->Summary->text(), QStringLiteral("2 matches in 1 file"));
     const QList<QTreeWidgetItem *> rows = matchRows();
-    QCOMPARE(rows.at(1)->text(0), QStringLiteral("3:7  zebra one"));
-    QCOMPARE(readAll(path("index.html")), QByteArray("<p>one</p>\n<p>two</p>\n"));
+    QCOMPARE(rows.at(1)->text(0), QStringLiteral("4:7  zebra one"));
+    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p>one</p>\n<p>two</p>\n"));
 }
 
 // Replace shows the files and counts first, then changes each file as an open document, one undo
@@ -258,10 +258,10 @@ void TestSite::replaceIntoDocumentsUndoneAndSaved()
     DocumentEditor *about = m_app.tabs()->editorAt(0);
     DocumentEditor *index = m_app.tabs()->editorAt(1);
     QCOMPARE(index->filePath(), path("index.html"));
-    QCOMPARE(index->bytes(), QByteArray("<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
+    QCOMPARE(index->bytes(), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
     QVERIFY(about->bytes().startsWith("<h1>About</h1>\n<p class=\"x\">Contact</p>\n"));
     QVERIFY(about->isModified() && index->isModified());
-    QCOMPARE(readAll(path("index.html")), QByteArray("<p>one</p>\n<p>two</p>\n"));
+    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p>one</p>\n<p>two</p>\n"));
 
     m_app.tabs()->setCurrentIndex(0);
     about->setFocus();
@@ -270,7 +270,7 @@ void TestSite::replaceIntoDocumentsUndoneAndSaved()
     m_app.tabs()->setCurrentIndex(1);
     index->setFocus();
     QTest::keyClick(index, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(path("index.html")), QByteArray("<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
+    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
     QCOMPARE(readAll(path("about.html")), QByteArray("<h1>About</h1>\n<p>Contact</p>\n<p>Contact us</p>\n"));
     QVERIFY(!index->isModified());
 }
@@ -309,7 +309,7 @@ void TestSite::replaceAndSaveKeepsAFileWhoseWriteFails()
     QVERIFY(big->isModified());
     QVERIFY(big->bytes().endsWith("<p class=\"x\">x</p>\n"));
     QVERIFY(!m_app.tabs()->editorAt(3)->isModified());
-    QCOMPARE(readAll(path("index.html")), QByteArray("<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
+    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
     QCOMPARE(readAll(path("about.html")),
         QByteArray("<h1>About</h1>\n<p class=\"x\">Contact</p>\n<p class=\"x\">Contact us</p>\n"));
     QCOMPARE(m_app.prompts().infos.first(),
