@@ -12,6 +12,9 @@ namespace
 {
 enum class CharClass { Space, NewLine, Word, Punctuation };
 
+// From this length on a line is matched without the library's look ahead (see Regex).
+constexpr qint64 kLongLine = 64 << 10;
+
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool isContinuation(unsigned char c)
@@ -156,12 +159,16 @@ bool isWholeWord(QByteArrayView text, qint64 start, qint64 end)
 // lines), with the same pattern, options and work limit as the find bar's.
 struct ByteSearcher::Regex {
     pcre2_code *code = nullptr;
+    // For long lines: without the library's look ahead for the bytes a match must hold, which
+    // would run over the rest of the line anew for each match.
+    pcre2_code *longLineCode = nullptr;
     pcre2_match_data *data = nullptr;
     pcre2_match_context *context = nullptr;
     ~Regex()
     {
         pcre2_match_context_free(context);
         pcre2_match_data_free(data);
+        pcre2_code_free(longLineCode);
         pcre2_code_free(code);
     }
 };
@@ -181,16 +188,21 @@ ByteSearcher::ByteSearcher(const SearchPattern &pattern)
     int code = 0;
     PCRE2_SIZE offset = 0;
     auto regex = std::make_unique<Regex>();
-    regex->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(syntax.pattern.constData()),
-        static_cast<PCRE2_SIZE>(syntax.pattern.size()), PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, &code,
-        &offset, nullptr);
+    const auto compile = [&](uint32_t more) {
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(syntax.pattern.constData()),
+            static_cast<PCRE2_SIZE>(syntax.pattern.size()),
+            PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | more, &code, &offset, nullptr);
+    };
+    regex->code = compile(0);
     if (!regex->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(code, message, sizeof message);
         m_error = QString::fromUtf8(reinterpret_cast<const char *>(message));
         return;
     }
+    regex->longLineCode = compile(PCRE2_NO_START_OPTIMIZE);
     pcre2_jit_compile(regex->code, PCRE2_JIT_COMPLETE);
+    pcre2_jit_compile(regex->longLineCode, PCRE2_JIT_COMPLETE);
     regex->data = pcre2_match_data_create_from_pattern(regex->code, nullptr);
     regex->context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(regex->context, LineRegex::kMatchLimit);
@@ -233,8 +245,9 @@ bool ByteSearcher::forEachRegex(QByteArrayView text, const std::function<bool(co
         const qint64 lineEnd = lineEndFrom(text, lineStart);
         const QByteArrayView line = text.sliced(lineStart, lineEnd - lineStart);
         const auto *subject = reinterpret_cast<PCRE2_SPTR>(line.isEmpty() ? &nothing : line.data());
+        pcre2_code *code = line.size() < kLongLine ? m_regex->code : m_regex->longLineCode;
         for (qint64 start = 0; start <= line.size();) {
-            const int rc = pcre2_match(m_regex->code, subject, static_cast<PCRE2_SIZE>(line.size()),
+            const int rc = pcre2_match(code, subject, static_cast<PCRE2_SIZE>(line.size()),
                 static_cast<PCRE2_SIZE>(start), 0, m_regex->data, m_regex->context);
             if (rc == PCRE2_ERROR_NOMATCH) {
                 break;

@@ -234,30 +234,37 @@ void TestSiteSearch::newSearchEndsTheOneBefore()
 
 void TestSiteSearch::sameMatchesAsTheEditor_data()
 {
+    QTest::addColumn<QByteArray>("document");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<bool>("wholeWord");
     QTest::addColumn<bool>("regex");
-
-    QTest::newRow("text, any case, every script") << QByteArray("caf\xc3\xa9") << false << false << false;
-    QTest::newRow("whole word around punctuation") << QByteArray("x") << true << true << false;
-    QTest::newRow("whole word of punctuation") << QByteArray(".") << true << true << false;
-    QTest::newRow("expression: start and end of every line") << QByteArray("^") << true << false << true;
-    QTest::newRow("expression: empty lines") << QByteArray("^$") << true << false << true;
-    QTest::newRow("expression: words") << QByteArray("\\<[a-z]+\\>") << false << false << true;
-    QTest::newRow("expression: any character, whole word") << QByteArray(".") << true << true << true;
-    QTest::newRow("expression: a byte that is not UTF-8") << QByteArray("\\xffx") << true << false << true;
+    const QByteArray mixed = "caf\xc3\xa9 Caf\xc3\x89 cafe\xcc\x81\r\n\r\nx.y x_y (x) \xe2\x80\x94x\xe2\x80\x94 \xff"
+                             "x\rend x\n";
+    QTest::newRow("text, any case, every script") << mixed << QByteArray("caf\xc3\xa9") << false << false << false;
+    QTest::newRow("whole word around punctuation") << mixed << QByteArray("x") << true << true << false;
+    QTest::newRow("whole word of punctuation") << mixed << QByteArray(".") << true << true << false;
+    QTest::newRow("expression: start and end of every line") << mixed << QByteArray("^") << true << false << true;
+    QTest::newRow("expression: empty lines") << mixed << QByteArray("^$") << true << false << true;
+    QTest::newRow("expression: words") << mixed << QByteArray("\\<[a-z]+\\>") << false << false << true;
+    QTest::newRow("expression: any character, whole word") << mixed << QByteArray(".") << true << true << true;
+    QTest::newRow("expression: a byte that is not UTF-8") << mixed << QByteArray("\\xffx") << true << false << true;
+    QByteArray longLine = "x\n";
+    for (int i = 0; i < 20000; ++i) {
+        longLine += "ab abb ";
+    }
+    QTest::newRow("expression on a line of 140 KB") << longLine + "\nab\n"
+                                                    << QByteArray("ab+") << false << false << true;
 }
 
 // The file search meets exactly the matches the find bar's engine meets in the editor.
 void TestSiteSearch::sameMatchesAsTheEditor()
 {
+    QFETCH(QByteArray, document);
     QFETCH(QByteArray, text);
     QFETCH(bool, matchCase);
     QFETCH(bool, wholeWord);
     QFETCH(bool, regex);
-    const QByteArray document = "caf\xc3\xa9 Caf\xc3\x89 cafe\xcc\x81\r\n\r\nx.y x_y (x) \xe2\x80\x94x\xe2\x80\x94 \xff"
-                                "x\rend x\n";
     const SearchPattern pattern { text, matchCase, wholeWord, regex };
     DocumentEditor editor;
     editor.loadBytes(document);
