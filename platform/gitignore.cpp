@@ -8,7 +8,10 @@
 
 GitIgnore::GitIgnore(const QString &folder)
 {
-    git_libgit2_init();
+    // The library is set up once for the life of the program: shut down while threads that used
+    // it still run, it could no longer free what it keeps for each of them.
+    static const int initialised = git_libgit2_init();
+    Q_UNUSED(initialised);
     const QByteArray path = encodeFileName(QDir(folder).absolutePath());
     if (git_repository_open_ext(&m_repo, path.constData(), 0, nullptr) != 0 || git_repository_is_bare(m_repo)) {
         git_repository_free(m_repo);
@@ -40,7 +43,6 @@ GitIgnore::GitIgnore(const QString &folder)
 GitIgnore::~GitIgnore()
 {
     git_repository_free(m_repo);
-    git_libgit2_shutdown();
 }
 
 bool GitIgnore::isIgnored(const QString &path, bool isFolder) const
