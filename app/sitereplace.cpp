@@ -12,7 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QListWidget>
 
 namespace
 {
@@ -44,11 +44,11 @@ void SiteSearchPanel::askAndReplace()
     // The files with matches and the counts the search met, which the question shows.
     QList<QPair<QString, qint64>> listed;
     QStringList paths;
-    for (int i = 0; i < Results->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *file = Results->topLevelItem(i);
-        if (file->data(0, OrderRole).isValid()) {
-            paths << file->data(0, PathRole).toString();
-            listed.append({ relativeName(paths.last()), file->data(0, CountRole).toLongLong() });
+    for (int i = 0; i < Results->count(); ++i) {
+        QListWidgetItem *file = Results->item(i);
+        if (file->data(OrderRole).isValid()) {
+            paths << file->data(PathRole).toString();
+            listed.append({ relativeName(paths.last()), file->data(CountRole).toLongLong() });
         }
     }
     if (paths.isEmpty()) {

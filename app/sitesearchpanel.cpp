@@ -16,11 +16,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeWidget>
 
 namespace
 {
@@ -76,7 +76,7 @@ public:
 };
 
 // A match's row, below its file's: the place and the line, its leading blanks left out.
-QTreeWidgetItem *hitRow(const QString &path, const SiteHit &hit)
+QListWidgetItem *hitRow(const QString &path, const SiteHit &hit)
 {
     QByteArray line = hit.lineText;
     qint64 blanks = 0;
@@ -84,16 +84,16 @@ QTreeWidgetItem *hitRow(const QString &path, const SiteHit &hit)
         ++blanks;
     }
     line.remove(0, blanks);
-    auto *item = new QTreeWidgetItem;
+    auto *item = new QListWidgetItem;
     const QString place = QStringLiteral("%1:%2  ").arg(hit.line).arg(hit.column);
-    item->setText(0, place + QString::fromUtf8(line));
-    item->setData(0, PathRole, path);
-    item->setData(0, StartRole, hit.start);
-    item->setData(0, EndRole, hit.end);
-    item->setData(0, LineTextRole, line);
-    item->setData(0, ShownFromRole, hit.shownFrom - blanks);
-    item->setData(0, ShownToRole, hit.shownTo - blanks);
-    item->setData(0, PlaceRole, place);
+    item->setText(place + QString::fromUtf8(line));
+    item->setData(PathRole, path);
+    item->setData(StartRole, hit.start);
+    item->setData(EndRole, hit.end);
+    item->setData(LineTextRole, line);
+    item->setData(ShownFromRole, hit.shownFrom - blanks);
+    item->setData(ShownToRole, hit.shownTo - blanks);
+    item->setData(PlaceRole, place);
     return item;
 }
 
@@ -124,12 +124,10 @@ SiteSearchPanel::SiteSearchPanel(QWidget *parent)
     setObjectName(QStringLiteral("SiteSearchPanel"));
     setFixedHeight(kPanelHeight);
     buildFields();
-    Results = new QTreeWidget(this);
+    Results = new QListWidget(this);
     Results->setObjectName(QStringLiteral("SiteResults"));
     Results->setAccessibleName(tr("Find in Files results"));
-    Results->setHeaderHidden(true);
-    Results->setRootIsDecorated(false);
-    Results->setUniformRowHeights(true);
+    Results->setUniformItemSizes(true);
     Results->setItemDelegate(new HitDelegate(Results));
     Summary = new QLabel(this);
     Summary->setObjectName(QStringLiteral("SiteSummary"));
@@ -143,8 +141,8 @@ SiteSearchPanel::SiteSearchPanel(QWidget *parent)
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(0);
     connect(&m_drainTimer, &QTimer::timeout, this, &SiteSearchPanel::drain);
-    connect(Results, &QTreeWidget::itemClicked, this, &SiteSearchPanel::openResult);
-    connect(Results, &QTreeWidget::itemActivated, this, &SiteSearchPanel::openResult);
+    connect(Results, &QListWidget::itemClicked, this, &SiteSearchPanel::openResult);
+    connect(Results, &QListWidget::itemActivated, this, &SiteSearchPanel::openResult);
     hide();
 }
 
@@ -313,39 +311,41 @@ void SiteSearchPanel::addFile(const SiteFileResult &result)
 {
     if (!result.skipped.isEmpty()) {
         if (!m_skippedGroup) {
-            m_skippedGroup = new QTreeWidgetItem(Results);
-            QFont bold = m_skippedGroup->font(0);
+            m_skippedGroup = new QListWidgetItem(Results);
+            QFont bold = m_skippedGroup->font();
             bold.setBold(true);
-            m_skippedGroup->setFont(0, bold);
+            m_skippedGroup->setFont(bold);
         }
-        auto *item = new QTreeWidgetItem(Results);
-        item->setText(0, QStringLiteral("    ") + tr("%1: %2").arg(relativeName(result.file.path), result.skipped));
-        item->setData(0, PathRole, result.file.path);
-        m_skippedGroup->setText(0, tr("Skipped (%1)").arg(++m_skippedCount));
+        auto *item = new QListWidgetItem(Results);
+        item->setText(QStringLiteral("    ") + tr("%1: %2").arg(relativeName(result.file.path), result.skipped));
+        item->setData(PathRole, result.file.path);
+        m_skippedGroup->setText(tr("Skipped (%1)").arg(++m_skippedCount));
         if (result.matches == 0) {
             return;
         }
     }
-    QList<QTreeWidgetItem *> rows { new QTreeWidgetItem };
-    QTreeWidgetItem *file = rows.first();
-    file->setText(0, tr("%1 (%2)").arg(relativeName(result.file.path)).arg(result.matches));
-    QFont bold = file->font(0);
+    QList<QListWidgetItem *> rows { new QListWidgetItem };
+    QListWidgetItem *file = rows.first();
+    file->setText(tr("%1 (%2)").arg(relativeName(result.file.path)).arg(result.matches));
+    QFont bold = file->font();
     bold.setBold(true);
-    file->setFont(0, bold);
-    file->setData(0, PathRole, result.file.path);
-    file->setData(0, OrderRole, result.order);
-    file->setData(0, CountRole, result.matches);
+    file->setFont(bold);
+    file->setData(PathRole, result.file.path);
+    file->setData(OrderRole, result.order);
+    file->setData(CountRole, result.matches);
     for (const SiteHit &hit : result.file.hits) {
         rows << hitRow(result.file.path, hit);
     }
     // A file's rows go in at once, before the next file in the tree's order (or the skipped files).
     const auto place = std::upper_bound(m_orders.begin(), m_orders.end(), result.order);
     const size_t index = static_cast<size_t>(place - m_orders.begin());
-    QTreeWidgetItem *next = index < m_headers.size() ? m_headers[index] : m_skippedGroup;
-    const int at = next ? Results->indexOfTopLevelItem(next) : Results->topLevelItemCount();
+    QListWidgetItem *next = index < m_headers.size() ? m_headers[index] : m_skippedGroup;
+    const int at = next ? Results->row(next) : Results->count();
     m_orders.insert(place, result.order);
     m_headers.insert(m_headers.begin() + static_cast<std::ptrdiff_t>(index), file);
-    Results->insertTopLevelItems(at, rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        Results->insertItem(at + i, rows.at(i));
+    }
     // Until the user moves in the results, the first match of the first file is current.
     if (at == 0 && !Results->hasFocus() && rows.size() > 1) {
         Results->setCurrentItem(rows.at(1));
@@ -399,14 +399,14 @@ void SiteSearchPanel::stop()
     showSummary();
 }
 
-void SiteSearchPanel::openResult(QTreeWidgetItem *item)
+void SiteSearchPanel::openResult(QListWidgetItem *item)
 {
-    if (!item || !item->data(0, StartRole).isValid()) {
+    if (!item || !item->data(StartRole).isValid()) {
         return;
     }
-    const QString path = item->data(0, PathRole).toString();
-    const qint64 start = item->data(0, StartRole).toLongLong();
-    const qint64 end = item->data(0, EndRole).toLongLong();
+    const QString path = item->data(PathRole).toString();
+    const qint64 start = item->data(StartRole).toLongLong();
+    const qint64 end = item->data(EndRole).toLongLong();
     runCommand([&] {
         NewDocument(QByteArray(), path, QStringLiteral("html"));
         if (DocumentEditor *editor = DocumentTabs::activeEditor()) {
@@ -432,7 +432,7 @@ void SiteSearchPanel::keyPressEvent(QKeyEvent *e)
         return;
     }
     // Down from a field goes on to the results.
-    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && Results->topLevelItemCount() > 0) {
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && Results->count() > 0) {
         Results->setFocus();
         return;
     }

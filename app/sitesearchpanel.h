@@ -13,8 +13,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QListWidget;
+class QListWidgetItem;
 
 // Find in Files, in a panel below the tabs: the text or regular expression (the find bar's
 // syntax and case rules), Match case, Whole word, the folder and the file patterns; the results
@@ -54,7 +54,7 @@ public:
     QPushButton *StopButton = nullptr;
     QToolButton *CloseButton = nullptr;
     QLabel *Summary = nullptr;
-    QTreeWidget *Results = nullptr;
+    QListWidget *Results = nullptr;
 
     // The results are one list: a row for each file (its path, its place in the folder's tree and
     // its count) followed by a row for each of its matches (its file, its bytes in the file and
@@ -83,7 +83,7 @@ private:
     void showSummary();
     void searchFinished();
     void stop();
-    void openResult(QTreeWidgetItem *item);
+    void openResult(QListWidgetItem *item);
     bool startSearch();
     void askAndReplace();
     SearchPattern pattern() const;
@@ -91,7 +91,7 @@ private:
 
     SiteSearch m_search;
     SiteQuery m_query;
-    QTreeWidgetItem *m_skippedGroup = nullptr;
+    QListWidgetItem *m_skippedGroup = nullptr;
     QString m_defaultFolder;
     QString m_note;
     bool m_replaceWhenDone = false;
@@ -100,7 +100,7 @@ private:
     QList<SiteFileResult> m_queue;
     QTimer m_drainTimer;
     std::vector<QString> m_orders;
-    std::vector<QTreeWidgetItem *> m_headers;
+    std::vector<QListWidgetItem *> m_headers;
     int m_skippedCount = 0;
     // The search is over but its last results are still being listed.
     bool m_searchDone = false;

@@ -9,11 +9,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <QTreeWidget>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -50,7 +50,7 @@ private:
     // Ctrl+Shift+F, the text typed, Enter; waits until the search is done.
     void findInFiles(const QString &text);
     // The match rows of the results, in order.
-    QList<QTreeWidgetItem *> matchRows() const;
+    QList<QListWidgetItem *> matchRows() const;
 
     MainWindowFixture m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -108,12 +108,12 @@ void TestSite::findInFiles(const QString &text)
     QTRY_VERIFY(!panel()->isSearching());
 }
 
-QList<QTreeWidgetItem *> TestSite::matchRows() const
+QList<QListWidgetItem *> TestSite::matchRows() const
 {
-    QList<QTreeWidgetItem *> rows;
-    for (int i = 0; i < panel()->Results->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = panel()->Results->topLevelItem(i);
-        if (row->data(0, SiteSearchPanel::StartRole).isValid()) {
+    QList<QListWidgetItem *> rows;
+    for (int i = 0; i < panel()->Results->count(); ++i) {
+        QListWidgetItem *row = panel()->Results->item(i);
+        if (row->data(SiteSearchPanel::StartRole).isValid()) {
             rows << row;
         }
     }
@@ -166,9 +166,9 @@ void TestSite::findInFilesAsAUser()
     QTest::keyClick(panel()->FindText, Qt::Key_Return);
     QTRY_VERIFY(!panel()->isSearching());
     QCOMPARE(panel()->Summary->text(), QStringLiteral("4 matches in 2 files"));
-    const QList<QTreeWidgetItem *> rows = matchRows();
+    const QList<QListWidgetItem *> rows = matchRows();
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(2)->text(0), QStringLiteral("2:1  <p>one</p>"));
+    QCOMPARE(rows.at(2)->text(), QStringLiteral("2:1  <p>one</p>"));
 
     QTest::keyClick(panel()->FindText, Qt::Key_Down);
     QTRY_VERIFY(panel()->Results->hasFocus());
@@ -217,7 +217,7 @@ void TestSite::cancelStopsTheSearch()
     QTest::mouseClick(panel()->StopButton, Qt::LeftButton);
     QVERIFY(!panel()->isSearching());
     QTest::qWait(100);
-    QCOMPARE(panel()->Results->topLevelItemCount(), 0);
+    QCOMPARE(panel()->Results->count(), 0);
     QCOMPARE(panel()->Summary->text(), QStringLiteral("Cancelled: 0 matches in 0 files"));
     QTest::keyClick(panel()->FindText, Qt::Key_Return);
     QTRY_VERIFY(!panel()->isSearching());
@@ -233,8 +233,8 @@ void TestSite::openModifiedDocumentSearchedInItsText()
     findInFiles(QStringLiteral("one"));
     QCOMPARE(panel()->FolderText->text(), m_dir->path());
     QCOMPARE(panel()->Summary->text(), QStringLiteral("2 matches in 1 file"));
-    const QList<QTreeWidgetItem *> rows = matchRows();
-    QCOMPARE(rows.at(1)->text(0), QStringLiteral("4:7  zebra one"));
+    const QList<QListWidgetItem *> rows = matchRows();
+    QCOMPARE(rows.at(1)->text(), QStringLiteral("4:7  zebra one"));
     QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p>one</p>\n<p>two</p>\n"));
 }
 
@@ -270,7 +270,8 @@ void TestSite::replaceIntoDocumentsUndoneAndSaved()
     m_app.tabs()->setCurrentIndex(1);
     index->setFocus();
     QTest::keyClick(index, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
+    QCOMPARE(
+        readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
     QCOMPARE(readAll(path("about.html")), QByteArray("<h1>About</h1>\n<p>Contact</p>\n<p>Contact us</p>\n"));
     QVERIFY(!index->isModified());
 }
@@ -309,7 +310,8 @@ void TestSite::replaceAndSaveKeepsAFileWhoseWriteFails()
     QVERIFY(big->isModified());
     QVERIFY(big->bytes().endsWith("<p class=\"x\">x</p>\n"));
     QVERIFY(!m_app.tabs()->editorAt(3)->isModified());
-    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
+    QCOMPARE(
+        readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p class=\"x\">one</p>\n<p class=\"x\">two</p>\n"));
     QCOMPARE(readAll(path("about.html")),
         QByteArray("<h1>About</h1>\n<p class=\"x\">Contact</p>\n<p class=\"x\">Contact us</p>\n"));
     QCOMPARE(m_app.prompts().infos.first(),
