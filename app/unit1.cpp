@@ -252,7 +252,8 @@ void TForm1::FormCreate(const QStringList &arguments)
     FCount = 1;
     const QString file = arguments.value(1);
     // A folder is shown in the folder pane, beside an Untitled-1 document.
-    if (!openSiteFolder(file) && !file.isEmpty() && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
+    if (!openSiteFolder(file) && !file.isEmpty()
+        && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
         return;
     }
     // No file, or one that could not be read (its error has been shown): start with Untitled-1.
