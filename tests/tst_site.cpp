@@ -138,6 +138,16 @@ void TestSite::folderFromCommandLine()
     QCOMPARE(m_app.tabs()->count(), 2);
     QCOMPARE(m_app.editor()->filePath(), path("css/site.css"));
     QCOMPARE(m_app.editor()->bytes(), QByteArray("p { margin: 0 }\n"));
+
+    // Emptied, the filter shows the whole tree again; a double click opens a file.
+    pane()->Filter->clear();
+    QCOMPARE(treeRows(), (QStringList { "css", " site.css", "about.html", "index.html" }));
+    const QModelIndex about = pane()->Tree->model()->index(1, 0);
+    const QPoint at = pane()->Tree->visualRect(about).center();
+    QTest::mouseClick(pane()->Tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(pane()->Tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_app.tabs()->count(), 3);
+    QCOMPARE(m_app.editor()->filePath(), path("about.html"));
 }
 
 // Files added, removed and renamed on disk show in the tree.
