@@ -12,11 +12,16 @@ QString count(qint64 n, const char *one, const char *many)
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+// One file a line, the first kListedFiles of them: a message box of thousands of lines would
+// not fit on the screen.
 QString fileList(const QList<QPair<QString, qint64>> &files)
 {
     QString text;
-    for (const auto &[name, n] : files) {
-        text += QStringLiteral("\n%1: %2").arg(name).arg(n);
+    for (qsizetype i = 0; i < std::min(files.size(), kListedFiles); ++i) {
+        text += QStringLiteral("\n%1: %2").arg(files.at(i).first).arg(files.at(i).second);
+    }
+    if (files.size() > kListedFiles) {
+        text += QStringLiteral("\n\u2026 and %1").arg(count(files.size() - kListedFiles, "more file", "more files"));
     }
     return text;
 }

@@ -57,7 +57,9 @@ enum class SiteSearchState { Running, Done, Cancelled };
 QString siteSearchSummary(qint64 matches, qint64 files, qint64 skipped, SiteSearchState state);
 
 // The question before Replace in Files changes anything: how many matches in which files, one file
-// a line with its count. `files` are names relative to the searched folder.
+// a line with its count (the first kListedFiles files, then how many more). `files` are names
+// relative to the searched folder.
+constexpr qsizetype kListedFiles = 30;
 QString replacePreviewText(const QList<QPair<QString, qint64>> &files);
 
 // What Replace in Files says once it wrote the files: each file with its count.

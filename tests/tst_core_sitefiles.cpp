@@ -137,6 +137,14 @@ void TestCoreSiteFiles::texts()
         { QStringLiteral("css/a.css"), 1 } };
     QVERIFY(replacePreviewText(files).startsWith(
         QStringLiteral("6 matches in 2 files will be replaced:\n\nindex.html: 5\ncss/a.css: 1\n")));
+    QList<QPair<QString, qint64>> many;
+    for (int i = 0; i < kListedFiles + 2; ++i) {
+        many.append({ QStringLiteral("p%1.html").arg(i), 1 });
+    }
+    const QString manyText = replacePreviewText(many);
+    QVERIFY(manyText.startsWith(QStringLiteral("32 matches in 32 files will be replaced:\n\np0.html: 1\n")));
+    QVERIFY(manyText.contains(QStringLiteral("\np29.html: 1\n\u2026 and 2 more files\n")));
+    QVERIFY(!manyText.contains(QStringLiteral("p30.html")));
     QCOMPARE(replacedFilesText(files),
         QStringLiteral("6 matches replaced in 2 files, saved:\n\nindex.html: 5\ncss/a.css: 1"));
 }
