@@ -8,6 +8,7 @@
 #include "app/gotoline.h"
 #include "app/inserteditor.h"
 #include "app/replace/frmreplace.h"
+#include "app/sitecommands.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
 #include "app/validationpanel.h"
@@ -109,6 +110,12 @@ void TForm1::runCommandRow(const Command &c)
         return stepProblems(PageControl1->parentWidget(), false);
     case CommandId::PreviousProblem:
         return stepProblems(PageControl1->parentWidget(), true);
+    case CommandId::OpenFolder:
+        return OpenFolder();
+    case CommandId::FindInFiles:
+        return openFindInFiles(false);
+    case CommandId::ReplaceInFiles:
+        return openFindInFiles(true);
     case CommandId::ShowCompletions:
         return onTypingHelp(&TypingHelp::showCompletions, "No completions here");
     case CommandId::ExpandAbbreviation:

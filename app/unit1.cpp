@@ -6,6 +6,7 @@
 #include "app/findbar.h"
 #include "app/gotoline.h"
 #include "app/replace/frmreplace.h"
+#include "app/sitecommands.h"
 #include "app/toolpanel.h"
 #include "core/templates.h"
 #include "core/version.h"
@@ -245,7 +246,9 @@ void TForm1::FormCreate(const QStringList &arguments)
     PTempPath = QDir::tempPath() + QLatin1Char('/');
     FCount = 1;
     const QString file = arguments.value(1);
-    if (!file.isEmpty() && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
+    // A folder is shown in the folder pane, beside an Untitled-1 document.
+    if (!openSiteFolder(file) && !file.isEmpty()
+        && runCommand([&file] { NewDocument(QByteArray(), file, QStringLiteral("html")); })) {
         return;
     }
     // No file, or one that could not be read (its error has been shown): start with Untitled-1.

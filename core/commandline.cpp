@@ -18,13 +18,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
 QString usageText()
 {
-    return QStringLiteral("Usage: vellumark [FILE]\n"
+    return QStringLiteral("Usage: vellumark [FILE | FOLDER]\n"
                           "       vellumark --version | --help\n"
                           "\n"
                           "Opens FILE (HTML, CSS, PHP or any text) in the first tab, or an empty document\n"
-                          "when no file is named. Only the first parameter is read.\n"
+                          "when no file is named. A FOLDER is shown in the folder pane beside an empty\n"
+                          "document. Only the first parameter is read.\n"
                           "\n"
                           "  --version   print the program's name and version and exit\n"
                           "  --help, -h  print this text and exit\n"
-                          "  --          take the next parameter as the file name, even when it starts with \"-\"\n");
+                          "  --          take the next parameter as the file or folder name, even when it starts with \"-\"\n");
 }

@@ -7,13 +7,14 @@
 struct CommandLine {
     enum class Action { Run, Version, Help };
     Action action = Action::Run;
-    // The file to open in the first tab; empty for an Untitled-1 document.
+    // The file to open in the first tab, or the folder to show in the folder pane (beside an
+    // Untitled-1 document); empty for an Untitled-1 document alone.
     QString file;
 };
 
 // Reads the command line (the program's name first). Only the first parameter counts: "--version"
-// or "--help" (also "-h"), or the name of a file to open; after "--" the next parameter is a file
-// name even when it starts with "-". Further parameters are ignored.
+// or "--help" (also "-h"), or the name of a file or folder to open; after "--" the next parameter
+// is a name even when it starts with "-". Further parameters are ignored.
 CommandLine parseCommandLine(const QStringList &arguments);
 
 // The text --help prints.

@@ -81,6 +81,15 @@ void addKeyCommands(QList<Command> &table)
         CommandId::PreviousProblem, u"actionPreviousProblem"_s, {}, u"Previous Problem"_s, { shortcut(u"Shift+F8"_s) });
 }
 
+// A whole site: the folder pane and the search through the files of a folder.
+void addSiteCommands(QList<Command> &table)
+{
+    table << row(CommandId::OpenFolder, u"actionOpenFolder"_s, {}, u"Open Folder\u2026"_s);
+    table << row(
+        CommandId::FindInFiles, u"actionFindInFiles"_s, {}, u"Find in Files\u2026"_s, { shortcut(u"Ctrl+Shift+F"_s) });
+    table << row(CommandId::ReplaceInFiles, u"actionReplaceInFiles"_s, {}, u"Replace in Files\u2026"_s);
+}
+
 // The typing help's commands, at the caret of the active document.
 void addTypingCommands(QList<Command> &table)
 {
@@ -172,6 +181,7 @@ QList<Command> buildRegistry()
     table.reserve(128);
     addToolbarCommands(table);
     addKeyCommands(table);
+    addSiteCommands(table);
     addTypingCommands(table);
     addNewMenu(table);
     addToolPanel(table);

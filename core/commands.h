@@ -32,6 +32,9 @@ enum class CommandId {
     ToggleComment,
     GoToMatchingTag,
     SelectElement,
+    OpenFolder,
+    FindInFiles,
+    ReplaceInFiles,
     NewEmpty,
     NewDefault,
     // The New menu's document templates; the row's argument is the template's index.

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace
 {
 QKeySequence sequenceOf(const CommandKey &key)
@@ -138,14 +140,19 @@ QAction *CommandRegistry::addToMenu(QMenu *menu, CommandId command, int arg)
     return a;
 }
 
+// The palette's commands that have no control of their own and the window's shortcuts need their
+// actions from the start; the others are made when first used.
 void CommandRegistry::finish()
 {
+    QList<bool> bound(commandRegistry().size(), false);
+    for (const auto &[row, control] : std::as_const(m_controls)) {
+        bound[indexOf(*row)] = true;
+    }
     for (const Command &c : commandRegistry()) {
-        for (const CommandKey &key : c.keys) {
-            if (key.route == KeyRoute::Shortcut) {
-                action(c);
-                break;
-            }
+        const bool hasShortcut = std::any_of(
+            c.keys.begin(), c.keys.end(), [](const CommandKey &k) { return k.route == KeyRoute::Shortcut; });
+        if (hasShortcut || (c.listed && !bound.at(indexOf(c)))) {
+            action(c);
         }
     }
 }

@@ -46,8 +46,8 @@ public:
     void bind(ClickLabel *link, CommandId command, int arg = 0);
     // The command as an item of the menu: its caption, and its keys after a tab.
     QAction *addToMenu(QMenu *menu, CommandId command, int arg = 0);
-    // Makes the actions that have keys of the window's shortcuts, once the window's controls are
-    // made and bound.
+    // Makes the actions the window needs from the start (its shortcuts, and the palette's commands
+    // that have no control of their own), once the window's controls are made and bound.
     void finish();
 
     // A key the window acts on while Ctrl is held, whatever Shift and Alt do: runs the command

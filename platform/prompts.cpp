@@ -118,7 +118,8 @@ QString QtPrompts::openFileName(QWidget *parent, const FileRequest &request)
 {
     QFileDialog dialog(parent ? parent : dialogParent(), request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(request.folder ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ShowDirsOnly, request.folder);
     if (request.pictures) {
         dialog.setMimeTypeFilters({});
         dialog.setNameFilter(

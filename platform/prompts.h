@@ -19,6 +19,7 @@ struct FileRequest {
     QString proposedName;
     bool pictures = false; // a picture-open dialog, with a preview where the platform has one
     bool confirmOverwrite = false; // save dialogs: ask before replacing an existing file
+    bool folder = false; // open dialogs: a folder is chosen rather than a file
 };
 
 // A progress window for a long task, closed when destroyed.

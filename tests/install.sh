@@ -41,7 +41,7 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin
 [ "$version" = "Vellumark 1.0.13" ] || fail "--version printed '$version'"
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$prefix/bin:$PATH" vellumark --help) \
     || fail "--help failed"
-[[ "$help" == "Usage: vellumark [FILE]"* ]] || fail "--help printed '$help'"
+[[ "$help" == "Usage: vellumark [FILE | FOLDER]"* ]] || fail "--help printed '$help'"
 
 report=$(printf '<!DOCTYPE html>\n<title>t</title>\n<img src="a.png">\n' | "$prefix/bin/vellumark-check" html) \
     || fail "the checker failed"

@@ -28,6 +28,7 @@ main-colortool.png|$main_title|-|-
 main-palette.png|$main_title|-|-
 main-findbar.png|$sample - Vellumark 1.0.13|-|-
 main-gotoline.png|$sample - Vellumark 1.0.13|-|-
+main-findinfiles.png|$sample - Vellumark 1.0.13|-|-
 insert-div.png|Insert DIV|346|155
 insert-link.png|Insert Link|346|287
 insert-image.png|Insert Image|346|242

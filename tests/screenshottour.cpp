@@ -1,6 +1,7 @@
 // A picture tour for people who want to see what a user sees: the real main window with the file
 // named by the first parameter, then, once the event loop runs, each tool group open, the command
-// palette with a filter typed, the find bar, the go-to-line field, every secondary window in turn
+// palette with a filter typed, the find bar, the go-to-line field, the folder pane with Find in
+// Files' results, every secondary window in turn
 // and the question that follows a change of the page by another program, each saved as a PNG file
 // in the folder named by the second parameter and listed in its index.txt, one line per picture:
 // file name, width, height and window title, separated by tabs. Exit code 1 if a window did not
@@ -9,6 +10,8 @@
 #include "app/commandpalette.h"
 #include "app/findbar.h"
 #include "app/gotoline.h"
+#include "app/sitecommands.h"
+#include "app/sitesearchpanel.h"
 #include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -144,6 +148,38 @@ private:
             m_window->goToLineBar()->cancel();
             next();
         });
+        planSite();
+    }
+
+    // The sample's folder in the folder pane, and Find in Files' results for a word of the sample.
+    void planSite()
+    {
+        m_steps.append([this] {
+            openSiteFolder(QFileInfo(m_sample).absolutePath());
+            m_window->findChild<QAction *>(QStringLiteral("actionFindInFiles"))->trigger();
+            auto *panel = m_window->findChild<SiteSearchPanel *>(QStringLiteral("SiteSearchPanel"));
+            panel->FindText->clear();
+            type(panel->FindText, QStringLiteral("world"));
+            panel->find();
+            shootWhenSearched(panel);
+        });
+        m_steps.append([this] {
+            m_window->findChild<SiteSearchPanel *>(QStringLiteral("SiteSearchPanel"))->closePanel();
+            next();
+        });
+    }
+
+    void shootWhenSearched(SiteSearchPanel *panel, int polls = 0)
+    {
+        if (panel->isSearching()) {
+            if (polls > kGiveUpPolls) {
+                fail(QStringLiteral("Find in Files never finished"));
+                return;
+            }
+            QTimer::singleShot(kPollMs, this, [=] { shootWhenSearched(panel, polls + 1); });
+            return;
+        }
+        shootWhenIdle(m_window, QStringLiteral("main-findinfiles"));
     }
 
     // The New menu open on its HTML group, HTML5 highlighted: a picture of the screen where the

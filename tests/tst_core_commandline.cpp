@@ -59,7 +59,7 @@ void TestCommandLine::parse()
 void TestCommandLine::usageNamesEveryOption()
 {
     const QString usage = usageText();
-    QVERIFY(usage.startsWith("Usage: vellumark [FILE]\n"));
+    QVERIFY(usage.startsWith("Usage: vellumark [FILE | FOLDER]\n"));
     for (const char *option : { "--version", "--help", "-h", "--  " }) {
         QVERIFY2(usage.contains(QLatin1String(option)), option);
     }

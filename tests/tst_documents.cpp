@@ -105,8 +105,8 @@ void TestDocuments::startUp_data()
     QTest::newRow("a file") << QStringLiteral("page.html") << QStringLiteral("page.html") << QString();
     QTest::newRow("a missing file") << QStringLiteral("missing.html") << QStringLiteral("Untitled-1")
                                     << QStringLiteral("No such file or directory");
-    QTest::newRow("a folder") << QStringLiteral(".") << QStringLiteral("Untitled-1")
-                              << QStringLiteral("Is a directory");
+    // A folder goes to the folder pane (tst_site), without an error.
+    QTest::newRow("a folder") << QStringLiteral(".") << QStringLiteral("Untitled-1") << QString();
 }
 
 void TestDocuments::startUp()
