@@ -1,60 +1,38 @@
 #include "platform/gitignore.h"
 
-#include "core/filename.h"
+#include "platform/builtlibraries.h"
+#include "platform/ownlibrary.h"
 
-#include <QDir>
+#include <QtGlobal>
 
-#include <git2.h>
+namespace
+{
+// Loaded once, by whichever walk needs it first (the static's set-up is safe across threads).
+IgnoreReader *reader()
+{
+    static IgnoreReader *const loaded = [] {
+        QString error;
+        auto *r = qobject_cast<IgnoreReader *>(ownLibraryInstance(
+            QStringLiteral(VELLUMARK_BUILT_GITIGNORE), QStringLiteral(VELLUMARK_INSTALLED_GITIGNORE), &error));
+        if (!r) {
+            qWarning("The ignore files cannot be read: %s", qPrintable(error));
+        }
+        return r;
+    }();
+    return loaded;
+}
+}
 
 GitIgnore::GitIgnore(const QString &folder)
 {
-    // The library is set up once for the life of the program: shut down while threads that used
-    // it still run, it could no longer free what it keeps for each of them.
-    static const int initialised = git_libgit2_init();
-    Q_UNUSED(initialised);
-    const QByteArray path = encodeFileName(QDir(folder).absolutePath());
-    if (git_repository_open_ext(&m_repo, path.constData(), 0, nullptr) != 0 || git_repository_is_bare(m_repo)) {
-        git_repository_free(m_repo);
-        m_repo = nullptr;
-        return;
-    }
-    // The repository gives the work tree's real path, links resolved.
-    QByteArray workTree = encodeFileName(QDir(decodeFileName(git_repository_workdir(m_repo))).canonicalPath());
-    workTree += workTree.endsWith('/') ? "" : "/";
-    QByteArray real = encodeFileName(QDir(folder).canonicalPath());
-    real += real.endsWith('/') ? "" : "/";
-    if (!real.startsWith(workTree)) {
-        git_repository_free(m_repo);
-        m_repo = nullptr;
-        return;
-    }
-    m_inWorkTree = real.mid(workTree.size());
-    m_folder = path.endsWith('/') ? path : path + '/';
-    // A folder the work tree ignores (a build folder, say) was opened on purpose: its entries
-    // are all shown.
-    int ignored = 0;
-    if (!m_inWorkTree.isEmpty() && git_ignore_path_is_ignored(&ignored, m_repo, m_inWorkTree.constData()) == 0
-        && ignored == 1) {
-        git_repository_free(m_repo);
-        m_repo = nullptr;
+    if (IgnoreReader *r = reader()) {
+        m_rules = r->open(folder);
     }
 }
 
-GitIgnore::~GitIgnore()
-{
-    git_repository_free(m_repo);
-}
+GitIgnore::~GitIgnore() = default;
 
 bool GitIgnore::isIgnored(const QString &path, bool isFolder) const
 {
-    const QByteArray bytes = encodeFileName(path);
-    if (!m_repo || !bytes.startsWith(m_folder)) {
-        return false;
-    }
-    QByteArray relative = m_inWorkTree + bytes.mid(m_folder.size());
-    if (isFolder) {
-        relative += '/';
-    }
-    int ignored = 0;
-    return git_ignore_path_is_ignored(&ignored, m_repo, relative.constData()) == 0 && ignored == 1;
+    return m_rules && m_rules->isIgnored(path, isFolder);
 }

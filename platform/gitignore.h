@@ -1,9 +1,30 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+#include <QtPlugin>
 
-struct git_repository;
+#include <memory>
+
+// The rules of one folder's git work tree, as the library reading them gives them.
+class IgnoreRules
+{
+public:
+    virtual ~IgnoreRules() = default;
+    virtual bool isIgnored(const QString &path, bool isFolder) const = 0;
+};
+
+// The interface of that library (platform/gitignorelib/, on libgit2, loaded on first use so a start
+// does not load libgit2 and the libraries it brings).
+class IgnoreReader
+{
+public:
+    virtual ~IgnoreReader() = default;
+    // The rules for `folder`, or nullptr where nothing is left out there.
+    virtual std::unique_ptr<IgnoreRules> open(const QString &folder) = 0;
+};
+
+#define IgnoreReader_iid "org.vellumark.IgnoreReader/1"
+Q_DECLARE_INTERFACE(IgnoreReader, IgnoreReader_iid)
 
 // What the ignore files of a git work tree leave out (.gitignore in every folder,
 // .git/info/exclude and the user's own excludes file), read by libgit2 as git reads them. A folder
@@ -21,9 +42,5 @@ public:
     bool isIgnored(const QString &path, bool isFolder) const;
 
 private:
-    git_repository *m_repo = nullptr;
-    // The folder given, as bytes with a trailing slash, and where it lies in the work tree ("" at
-    // its top, else "site/" and the like).
-    QByteArray m_folder;
-    QByteArray m_inWorkTree;
+    std::unique_ptr<IgnoreRules> m_rules;
 };
