@@ -5,6 +5,7 @@
 #include "app/diskchanges.h"
 #include "app/findbar.h"
 #include "app/gotoline.h"
+#include "app/livepreview.h"
 #include "app/replace/frmreplace.h"
 #include "app/toolpanel.h"
 #include "app/validationpanel.h"
@@ -63,6 +64,7 @@ TForm1::TForm1(const QStringList &arguments)
     buildStatusBar();
     installCommandPalette(this, PageControl1);
     buildWindowKeys();
+    installLivePreview(this);
     setAcceptDrops(true);
     qApp->installEventFilter(this);
     FormCreate(arguments);

@@ -49,6 +49,7 @@ QList<Command> buildTable()
         { QStringLiteral("actionFindPrevious"), {}, QStringLiteral("Find Previous"), QStringLiteral("Shift+F3"), {} },
         { QStringLiteral("actionGoToLine"), {}, QStringLiteral("Go to Line") + kEllipsis, QStringLiteral("Ctrl+G"), {} },
         { QStringLiteral("ValidateAction"), {}, QStringLiteral("Validate"), QStringLiteral("F7"), {} },
+        { QStringLiteral("actionLivePreview"), {}, QStringLiteral("Live Preview"), QStringLiteral("F12"), {} },
         { QStringLiteral("MenuItem29"), New, QStringLiteral("Empty File"), QStringLiteral("Ctrl+N"),
             QStringLiteral("ToolButton7") },
         { QStringLiteral("MenuItem30"), NewHtml, QStringLiteral("Default"), {}, {} },
