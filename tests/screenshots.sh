@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the picture tour (screenshottour: the program's real main window with a sample page) on a
 # virtual screen: it takes a picture of the main window with each tool group open, with the command
-# palette open, with the find bar and with the go-to-line field, and of every secondary window,
-# then quits. Each picture must be a whole PNG file of its window's size, and each window must
+# palette open, with the find bar, with the go-to-line field and with the live preview beside the
+# page, and of every secondary window, then quits. Each picture must be a whole PNG file of its window's size, and each window must
 # carry its expected title.
 # Usage: screenshots.sh TOUR OUTPUT_FOLDER
 set -euo pipefail
@@ -28,6 +28,7 @@ main-colortool.png|$main_title|-|-
 main-palette.png|$main_title|-|-
 main-findbar.png|$sample - Vellumark 1.0.13|-|-
 main-gotoline.png|$sample - Vellumark 1.0.13|-|-
+main-preview.png|$sample - Vellumark 1.0.13|-|-
 insert-div.png|Insert DIV|346|155
 insert-link.png|Insert Link|346|287
 insert-image.png|Insert Image|346|242

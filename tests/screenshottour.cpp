@@ -9,6 +9,8 @@
 #include "app/commandpalette.h"
 #include "app/findbar.h"
 #include "app/gotoline.h"
+#include "app/livepreview.h"
+#include "app/previewpane/previewpane.h"
 #include "app/startup.h"
 #include "app/toolpanel.h"
 #include "app/unit1.h"
@@ -23,8 +25,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -36,6 +38,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -144,6 +147,36 @@ private:
             m_window->GoToLine1->cancel();
             next();
         });
+        // The live preview beside the sample page (F12), then hidden again.
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("actionLivePreview"))->trigger();
+            shootWhenPreviewed(0);
+        });
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("actionLivePreview"))->trigger();
+            next();
+        });
+    }
+
+    // The main window once the preview pane shows the sample page's text.
+    void shootWhenPreviewed(int polls)
+    {
+        LivePreview *preview = livePreview(m_window);
+        if (!preview || !preview->pane()) {
+            fail(QStringLiteral("the live preview did not open"));
+            return;
+        }
+        preview->pane()->evaluate(QStringLiteral("document.readyState === 'complete' && document.body.innerText"),
+            [this, polls](const QVariant &text) {
+                if (text.toString().contains(QStringLiteral("Hello"))) {
+                    // The first page is painted a moment after it is loaded.
+                    QTimer::singleShot(500, this, [this] { shootWhenIdle(m_window, QStringLiteral("main-preview")); });
+                } else if (polls > kGiveUpPolls) {
+                    fail(QStringLiteral("the live preview never showed the page"));
+                } else {
+                    QTimer::singleShot(kPollMs, this, [this, polls] { shootWhenPreviewed(polls + 1); });
+                }
+            });
     }
 
     // The New menu open on its HTML group, HTML5 highlighted: a picture of the screen where the
@@ -343,6 +376,10 @@ int main(int argc, char *argv[])
     if (argc != 3) {
         std::fputs("usage: screenshottour FILE FOLDER\n", stderr);
         return 2;
+    }
+    // The preview's renderer sandbox refuses to start for root, as the tour runs in CI.
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
