@@ -182,7 +182,8 @@ void PreviewView::show(const PreviewContent &content)
 
 // The page's own address is reloaded, which keeps where it was scrolled to and shows the old
 // page until the new one is painted; any other address (a link followed, the first page) is left
-// for the document's.
+// for the document's. The reload fetches the page's files again, so a style sheet or picture
+// changed since shows as it is now.
 void PreviewView::load()
 {
     QUrl url;
