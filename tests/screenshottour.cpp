@@ -55,11 +55,12 @@ const QByteArray kValidationSample
 class Tour : public QObject
 {
 public:
-    Tour(TForm1 *window, const QString &sample, const QString &folder)
+    Tour(TForm1 *window, const QString &sample, const QString &folder, bool withPreview)
         : QObject(window)
         , m_window(window)
         , m_sample(sample)
         , m_folder(folder)
+        , m_withPreview(withPreview)
     {
     }
 
@@ -147,6 +148,9 @@ private:
             m_window->GoToLine1->cancel();
             next();
         });
+        if (!m_withPreview) {
+            return;
+        }
         // The live preview beside the sample page (F12), then hidden again.
         m_steps.append([this] {
             m_window->findChild<QAction *>(QStringLiteral("actionLivePreview"))->trigger();
@@ -367,14 +371,15 @@ private:
     QString m_sample;
     QString m_folder;
     QList<std::function<void()>> m_steps;
+    bool m_withPreview;
     bool m_failed = false;
 };
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fputs("usage: screenshottour FILE FOLDER\n", stderr);
+    if (argc != 3 && !(argc == 4 && qstrcmp(argv[3], "no-preview") == 0)) {
+        std::fputs("usage: screenshottour FILE FOLDER [no-preview]\n", stderr);
         return 2;
     }
     // The preview's renderer sandbox refuses to start for root, as the tour runs in CI.
@@ -386,6 +391,6 @@ int main(int argc, char *argv[])
     prepareApplication();
     TForm1 window(QStringList { QFile::decodeName(argv[0]), QFile::decodeName(argv[1]) });
     window.showMaximized();
-    (new Tour(&window, QFile::decodeName(argv[1]), QFile::decodeName(argv[2])))->run();
+    (new Tour(&window, QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), argc == 3))->run();
     return app.exec();
 }

@@ -70,6 +70,12 @@ private:
 
 void TestLivePreview::initTestCase()
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The browser engine's own code fails AddressSanitizer's new/delete check as it tears a page
+    // down, and the OpenGL driver it loads leaks from a module unloaded before the leak report,
+    // which no suppression by library name can reach.
+    QSKIP("The browser engine does not run under AddressSanitizer");
+#endif
     QVERIFY(m_dir.isValid());
 }
 
