@@ -2,7 +2,8 @@
 # Installs the build into a scratch prefix as a user's `cmake --install` does and checks what a
 # desktop needs: the program in bin/, its desktop entry and its scalable icon. The installed
 # program answers --version and --help without any display; the checker program Validate runs
-# sits beside it and checks a page.
+# sits beside it and checks a page; the live preview's library is in lib/vellumark/, and only it
+# links the browser engine.
 # Usage: install.sh BUILD_FOLDER SCRATCH_FOLDER
 set -euo pipefail
 build=$1
@@ -20,6 +21,11 @@ entry=$prefix/share/applications/vellumark.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 [ -x "$prefix/bin/vellumark" ] || fail "no program in bin/"
 [ -x "$prefix/bin/vellumark-check" ] || fail "no checker program beside the program"
+preview=$prefix/lib/vellumark/libvellumark_preview.so
+[ -f "$preview" ] || fail "no live preview library in lib/vellumark/"
+# Starting the program never loads the browser engine: only the preview library links it.
+ldd "$prefix/bin/vellumark" | grep -q WebEngine && fail "the program links the browser engine"
+ldd "$preview" | grep -q WebEngineWidgets || fail "the preview library does not link the browser engine"
 [ -f "$entry" ] || fail "no desktop entry"
 [ -f "$icon" ] || fail "no icon"
 grep -q '<svg' "$icon" || fail "the icon is no SVG picture"
