@@ -4,6 +4,7 @@
 #include "app/previewpane/previewscheme.h"
 #include "app/previewpane/previewview.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 
 class PreviewPlugin : public QObject, public PreviewPaneFactory
@@ -17,6 +18,8 @@ public:
     {
         // The scheme must be known before the engine's first page.
         registerPreviewScheme();
+        // The engine's account of its set-up is not for the user's terminal.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     }
 
     PreviewPane *createPane(QWidget *parent) override { return new PreviewView(parent); }
