@@ -17,11 +17,13 @@
 #include <QSplitter>
 #include <QWidget>
 
+#include <utility>
+
 namespace
 {
 // The pause after the last edit before the page is made again: short for the pages people type,
 // longer for texts so large that making their page takes a while.
-constexpr int kTypingPauseMs = 80;
+constexpr int kTypingPauseMs = 50;
 constexpr int kLargeTextPauseMs = 1000;
 constexpr qint64 kLargeText = 4 * 1024 * 1024;
 
@@ -118,6 +120,7 @@ void LivePreview::followActiveEditor()
         }
     }
     m_renderTimer.stop();
+    m_freshRender = true;
     render();
 }
 
@@ -176,7 +179,9 @@ void LivePreview::showRendered(
     m_shownEditor = editor;
     m_tagPositions = tagPositions;
     m_pane->setNote(content.folder.isEmpty() ? untitledNote() : QString());
-    m_pane->show(content);
+    PreviewContent shown = content;
+    shown.fresh = std::exchange(m_freshRender, false);
+    m_pane->show(shown);
     followCaret(otherEditor);
 }
 

@@ -59,6 +59,8 @@ private:
     qint64 m_caretLineStart = -1;
     qsizetype m_shownTag = -1;
     bool m_placingCaret = false;
+    // The next page shown loads its files anew (another document, the pane shown again).
+    bool m_freshRender = false;
 };
 
 // Adds the F12 command (the action "actionLivePreview") to the main window.

@@ -4,7 +4,7 @@
 //
 // opens FILE (page-1mb.html of gen-corpus.py, or a page of 20 KB), shows the preview (F12) and
 // prints: the time from F12 to the first page shown, then for KEYS keys (default 10) typed at the
-// middle line the time from each key to the preview's new page (median and worst), the renderer's
+// start of the middle line the time from each key to the preview showing it (median and worst), the renderer's
 // memory (resident now and at its peak) and the editor process's peak before and after the pane.
 // As root, set QTWEBENGINE_DISABLE_SANDBOX=1.
 #include "app/livepreview.h"
@@ -38,12 +38,14 @@ double residentMb(qint64 process)
     return -1;
 }
 
-// The page's identity (a new page has a new time origin) once it is loaded, or an empty text.
+// What the page shows, as far as a key typed into its text changes it (a new page has a new time
+// origin; a page changed in place another length of text), once it is loaded; else an empty text.
 QString loadedPage(PreviewPane *pane)
 {
     QString answer;
     bool done = false;
-    pane->evaluate(QStringLiteral("document.readyState === 'complete' ? String(performance.timeOrigin) : ''"),
+    pane->evaluate(QStringLiteral("document.readyState === 'complete' ? performance.timeOrigin + ':' + "
+                                  "document.body.textContent.length : ''"),
         [&](const QVariant &v) {
             answer = v.toString();
             done = true;
@@ -66,7 +68,8 @@ QString waitForNewPage(PreviewPane *pane, const QString &before)
         if (!now.isEmpty() && now != before) {
             return now;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        // Asked too often, the page would spend its time answering.
+        QTest::qWait(10);
     }
     return QString();
 }

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void showsTheActiveDocument();
+    void typingChangesThePage_data();
     void typingChangesThePage();
     void folderFilesResolve_data();
     void folderFilesResolve();
@@ -165,18 +166,34 @@ void TestLivePreview::showsTheActiveDocument()
     QCOMPARE(openPane(), pane);
 }
 
+void TestLivePreview::typingChangesThePage_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("inPlace");
+    // A page without scripts is changed where it stands; one whose script changed it is loaded
+    // again, so the script runs again on the new text.
+    QTest::newRow("page without scripts") << QByteArray() << true;
+    QTest::newRow("page changed by its script")
+        << QByteArray("<body><script>document.body.appendChild(document.createElement('hr'))</script>") << false;
+}
+
 void TestLivePreview::typingChangesThePage()
 {
-    editor()->insertAtCaret("<p id=\"t\">ab</p>");
+    QFETCH(QByteArray, script);
+    QFETCH(bool, inPlace);
+    editor()->insertAtCaret(script + "<p id=\"t\">ab</p>");
     QVERIFY(openPane());
     QVERIFY(waitFor(QStringLiteral("document.getElementById('t').textContent"), QStringLiteral("ab")));
+    const QVariant page = evaluate(QStringLiteral("performance.timeOrigin"));
     // Into the paragraph, before "</p>", as a user types.
     for (int i = 0; i < 4; ++i) {
         QTest::keyClick(editor(), Qt::Key_Left);
     }
     QTest::keyClicks(editor(), QStringLiteral("cd"));
-    QCOMPARE(editor()->bytes(), QByteArray("<p id=\"t\">abcd</p>"));
+    QCOMPARE(editor()->bytes(), script + "<p id=\"t\">abcd</p>");
     QVERIFY(waitFor(QStringLiteral("document.getElementById('t').textContent"), QStringLiteral("abcd")));
+    QCOMPARE(evaluate(QStringLiteral("performance.timeOrigin")) == page, inPlace);
+    QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('hr').length")), QVariant(script.isEmpty() ? 0 : 1));
 }
 
 void TestLivePreview::folderFilesResolve_data()

@@ -20,6 +20,9 @@ struct PreviewContent {
     // A file served from memory rather than from the folder (a style sheet being edited), or none.
     QString sheetName;
     QByteArray sheet;
+    // Load the page and every file it uses anew (a document shown for the first time, after
+    // another tab): otherwise a page without scripts is brought up to date in place.
+    bool fresh = false;
 };
 
 // The live preview pane, made by the preview library the first time it is asked for. The library
@@ -29,7 +32,7 @@ class PreviewPane
 public:
     virtual ~PreviewPane() = default;
     virtual QWidget *widget() = 0;
-    // Shows new content; the page is reloaded keeping its scroll position, never blanked first.
+    // Shows new content, keeping the page's scroll position, never blanking it first.
     virtual void show(const PreviewContent &content) = 0;
     // A line of text above the page, or none (an empty text).
     virtual void setNote(const QString &note) = 0;

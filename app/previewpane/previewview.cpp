@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -18,16 +19,18 @@
 
 namespace
 {
+constexpr int kUpdateWatchMs = 5000;
+
 // A page that opens no windows and passes on the messages of the preview's own script, which
 // start with a token the page's scripts cannot know.
 class PreviewPage : public QWebEnginePage
 {
 public:
     PreviewPage(QWebEngineProfile *profile, QObject *parent, const QString &token,
-        const std::function<void(qsizetype)> *clicked)
+        const std::function<void(const QString &)> &message)
         : QWebEnginePage(profile, parent)
         , m_token(token)
-        , m_clicked(clicked)
+        , m_message(message)
     {
     }
 
@@ -35,19 +38,14 @@ protected:
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
     {
-        if (!message.startsWith(m_token) || !*m_clicked) {
-            return;
-        }
-        bool number = false;
-        const qsizetype tag = message.mid(m_token.size()).toLongLong(&number);
-        if (number) {
-            (*m_clicked)(tag);
+        if (message.startsWith(m_token)) {
+            m_message(message.mid(m_token.size()));
         }
     }
 
 private:
     QString m_token;
-    const std::function<void(qsizetype)> *m_clicked;
+    std::function<void(const QString &)> m_message;
 };
 
 QString followScript(const QString &token)
@@ -150,7 +148,10 @@ void PreviewView::buildProfile()
 
 void PreviewView::buildPage()
 {
-    m_page = new PreviewPage(m_profile, this, m_token, &m_tagClicked);
+    m_page = new PreviewPage(m_profile, this, m_token, [this](const QString &message) { scriptMessage(message); });
+    m_updateWatch = new QTimer(this);
+    m_updateWatch->setSingleShot(true);
+    connect(m_updateWatch, &QTimer::timeout, this, &PreviewView::reload);
     m_page->setBackgroundColor(Qt::white);
     connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::loadFinished);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -170,6 +171,8 @@ void PreviewView::show(const PreviewContent &content)
 {
     m_scheme->setContent(content);
     m_pageName = content.pageName;
+    m_fresh = m_fresh || content.fresh;
+    m_sheet = !content.sheetName.isEmpty();
     if (m_stopped) {
         return;
     }
@@ -180,10 +183,11 @@ void PreviewView::show(const PreviewContent &content)
     load();
 }
 
-// The page's own address is reloaded, which keeps where it was scrolled to and shows the old
-// page until the new one is painted; any other address (a link followed, the first page) is left
-// for the document's. The reload fetches the page's files again, so a style sheet or picture
-// changed since shows as it is now.
+// A page shown already is brought up to date in place by the preview's script (see follow.js),
+// which changes only what differs and so keeps its place and paints at once; a page it cannot
+// change so (one with scripts) is reloaded, which keeps where it was scrolled to and shows the old
+// page until the new one is painted. Another page (a link followed, the first page) is left for
+// the document's.
 void PreviewView::load()
 {
     QUrl url;
@@ -192,15 +196,55 @@ void PreviewView::load()
     url.setPath(QLatin1Char('/') + m_pageName);
     m_loading = true;
     m_loadAgain = false;
-    if (m_page->url() == url) {
-        m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
-    } else {
+    if (m_page->url() != url) {
+        m_fresh = false;
         m_page->load(url);
+    } else if (m_fresh || m_sheet) {
+        reload();
+    } else {
+        m_updateWatch->start(kUpdateWatchMs);
+        m_page->runJavaScript(QStringLiteral("window.vellumarkUpdate ? (window.vellumarkUpdate(), true) : false"),
+            QWebEngineScript::ApplicationWorld, [this](const QVariant &started) {
+                if (!started.toBool()) {
+                    reload();
+                }
+            });
+    }
+}
+
+// Loads the page again with every file it uses, so a style sheet or picture changed since shows
+// as it is now.
+void PreviewView::reload()
+{
+    m_updateWatch->stop();
+    m_fresh = false;
+    m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void PreviewView::scriptMessage(const QString &message)
+{
+    if (message == QLatin1String("updated")) {
+        if (m_updateWatch->isActive()) {
+            loadFinished();
+        }
+        return;
+    }
+    if (message == QLatin1String("reload")) {
+        if (m_updateWatch->isActive()) {
+            reload();
+        }
+        return;
+    }
+    bool number = false;
+    const qsizetype tag = message.toLongLong(&number);
+    if (number && m_tagClicked) {
+        m_tagClicked(tag);
     }
 }
 
 void PreviewView::loadFinished()
 {
+    m_updateWatch->stop();
     m_loading = false;
     if (m_loadAgain && !m_stopped) {
         load();
@@ -241,6 +285,7 @@ qint64 PreviewView::rendererProcess() const
 
 void PreviewView::rendererStopped(int status)
 {
+    m_updateWatch->stop();
     m_stopped = true;
     m_loading = false;
     m_stoppedText->setText(stopReason(status));
@@ -250,6 +295,7 @@ void PreviewView::rendererStopped(int status)
 void PreviewView::reloadAfterStop()
 {
     m_stopped = false;
+    m_fresh = true;
     m_stoppedBar->hide();
     load();
 }

@@ -7,6 +7,7 @@
 class PreviewSchemeHandler;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -31,7 +32,9 @@ private:
     void buildProfile();
     void buildPage();
     void load();
+    void reload();
     void loadFinished();
+    void scriptMessage(const QString &message);
     void rendererStopped(int status);
     void reloadAfterStop();
 
@@ -47,6 +50,10 @@ private:
     QString m_pageName;
     bool m_loading = false;
     bool m_loadAgain = false;
+    bool m_fresh = true;
+    bool m_sheet = false;
+    // An update in place has not reported back yet; past this the page is loaded again instead.
+    QTimer *m_updateWatch = nullptr;
     bool m_stopped = false;
     qsizetype m_pendingTag = -1;
 };
