@@ -4,8 +4,9 @@
 //
 // opens FILE (page-1mb.html of gen-corpus.py, or a page of 20 KB), shows the preview (F12) and
 // prints: the time from F12 to the first page shown, then for KEYS keys (default 10) typed at the
-// start of the middle line the time from each key to the preview showing it (median and worst), the renderer's
-// memory (resident now and at its peak) and the editor process's peak before and after the pane.
+// start of the middle line the time from each key to the preview showing it (median and worst) and
+// the window's longest stall meanwhile, the renderer's memory (resident now and at its peak) and the
+// editor process's peak before and after the pane.
 // As root, set QTWEBENGINE_DISABLE_SANDBOX=1.
 #include "app/livepreview.h"
 #include "app/previewpane/previewpane.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +46,8 @@ QString loadedPage(PreviewPane *pane)
 {
     QString answer;
     bool done = false;
-    pane->evaluate(QStringLiteral("document.readyState === 'complete' ? performance.timeOrigin + ':' + "
-                                  "document.body.textContent.length : ''"),
+    pane->evaluate(QStringLiteral("document.readyState === 'complete' && location.protocol === 'vellumark-preview:'"
+                                  " ? performance.timeOrigin + ':' + document.body.textContent.length : ''"),
         [&](const QVariant &v) {
             answer = v.toString();
             done = true;
@@ -114,18 +116,33 @@ int main(int argc, char *argv[])
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(500);
     page = loadedPage(pane);
+    // The window's longest wait between two ticks of a timer while the preview catches up: what a
+    // key pressed meanwhile would wait for.
+    QElapsedTimer tick;
+    double stall = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        stall = std::max(stall, tick.nsecsElapsed() / 1e6);
+        tick.restart();
+    });
     QList<double> times;
+    double worstStall = 0;
     for (int i = 0; i < keys; ++i) {
         QElapsedTimer t;
         t.start();
         QTest::keyClick(editor, Qt::Key_X);
+        stall = 0;
+        tick.start();
+        ticker.start(1);
         page = waitForNewPage(pane, page);
         times << t.nsecsElapsed() / 1e6;
-        QTest::qWait(300);
+        ticker.stop();
+        worstStall = std::max(worstStall, stall);
+        QTest::qWait(editor->length() > 4 * 1024 * 1024 ? 1500 : 300);
     }
     std::sort(times.begin(), times.end());
-    std::printf(
-        "key-to-preview median_ms=%.0f worst_ms=%.0f keys=%d\n", times.at(times.size() / 2), times.last(), keys);
+    std::printf("key-to-preview median_ms=%.0f worst_ms=%.0f keys=%d window_stall_ms=%.0f\n",
+        times.at(times.size() / 2), times.last(), keys, worstStall);
     const qint64 renderer = pane->rendererProcess();
     std::printf("renderer rss_mb=%.0f peak_mb=%.0f\n", residentMb(renderer), peakMb(QString::number(renderer)));
     std::printf("editor peak_mb before=%.0f after=%.0f\n", peakBefore, peakMb());

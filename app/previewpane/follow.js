@@ -206,7 +206,14 @@
     // Settled once the page as served is known; the page is loaded before it is updated.
     var known = null;
 
+    // A page of more elements than this is always loaded again (the program asks for no more for
+    // pages of megabytes): reading it once more would cost more than it saves.
+    var largest = 80000;
+
     window.addEventListener('load', function () {
+        if (document.getElementsByTagName('*').length > largest) {
+            return;
+        }
         known = parseServed().then(function (page) {
             served = page;
             pristine = sameTree(document.documentElement, page.doc.documentElement)

@@ -20,6 +20,8 @@
 namespace
 {
 constexpr int kUpdateWatchMs = 5000;
+// A page larger than this is loaded again rather than changed in place, which would cost more.
+constexpr qsizetype kInPlaceLimit = 4 * 1024 * 1024;
 
 // A page that opens no windows and passes on the messages of the preview's own script, which
 // start with a token the page's scripts cannot know.
@@ -173,6 +175,7 @@ void PreviewView::show(const PreviewContent &content)
     m_pageName = content.pageName;
     m_fresh = m_fresh || content.fresh;
     m_sheet = !content.sheetName.isEmpty();
+    m_large = content.page.size() > kInPlaceLimit;
     if (m_stopped) {
         return;
     }
@@ -199,7 +202,7 @@ void PreviewView::load()
     if (m_page->url() != url) {
         m_fresh = false;
         m_page->load(url);
-    } else if (m_fresh || m_sheet) {
+    } else if (m_fresh || m_sheet || m_large) {
         reload();
     } else {
         m_updateWatch->start(kUpdateWatchMs);

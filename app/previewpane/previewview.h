@@ -52,6 +52,7 @@ private:
     bool m_loadAgain = false;
     bool m_fresh = true;
     bool m_sheet = false;
+    bool m_large = false;
     // An update in place has not reported back yet; past this the page is loaded again instead.
     QTimer *m_updateWatch = nullptr;
     bool m_stopped = false;
