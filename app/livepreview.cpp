@@ -112,10 +112,13 @@ void LivePreview::followActiveEditor()
     DocumentEditor *editor = DocumentTabs::activeEditor();
     if (editor != m_editor) {
         disconnect(m_editedConnection);
+        disconnect(m_savedConnection);
         disconnect(m_caretConnection);
         m_editor = editor;
         if (editor) {
             m_editedConnection = connect(editor, &DocumentEditor::edited, this, &LivePreview::scheduleRender);
+            // A save may give the document a file, a folder and a syntax.
+            m_savedConnection = connect(editor, &DocumentEditor::modifiedChanged, this, &LivePreview::scheduleRender);
             m_caretConnection = connect(editor, &DocumentEditor::caretMoved, this, [this] { followCaret(false); });
         }
     }

@@ -48,6 +48,7 @@ private:
     QWidget *m_paneWidget = nullptr;
     QPointer<DocumentEditor> m_editor;
     QMetaObject::Connection m_editedConnection;
+    QMetaObject::Connection m_savedConnection;
     QMetaObject::Connection m_caretConnection;
     QTimer m_renderTimer;
     // The page is made from the text away from the window's thread, one at a time.

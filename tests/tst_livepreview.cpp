@@ -146,6 +146,14 @@ void TestLivePreview::showsTheActiveDocument()
     auto *note = pane->widget()->findChild<QLabel *>(QStringLiteral("LivePreviewNote"));
     QVERIFY(note->isVisible());
     QVERIFY(note->text().contains(QStringLiteral("no folder")));
+    // Saved, it has one: a style sheet beside it applies.
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("first.css")), "b { color: rgb(4, 5, 6) }"));
+    editor()->insertAtCaret("<link rel=\"stylesheet\" href=\"first.css\">");
+    m_app.prompts().saveNames << m_dir.filePath(QStringLiteral("first.html"));
+    QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), kWaitMs);
+    QVERIFY(
+        waitFor(QStringLiteral("getComputedStyle(document.querySelector('b')).color"), QStringLiteral("rgb(4, 5, 6)")));
 
     // A document with a file; the start tags carry their numbers in the copy only.
     const QString path = m_dir.filePath(QStringLiteral("shown.html"));
