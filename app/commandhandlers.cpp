@@ -7,6 +7,7 @@
 #include "app/findbar.h"
 #include "app/gotoline.h"
 #include "app/inserteditor.h"
+#include "app/livepreview.h"
 #include "app/replace/frmreplace.h"
 #include "app/sitecommands.h"
 #include "app/toolpanel.h"
@@ -110,6 +111,8 @@ void TForm1::runCommandRow(const Command &c)
         return stepProblems(PageControl1->parentWidget(), false);
     case CommandId::PreviousProblem:
         return stepProblems(PageControl1->parentWidget(), true);
+    case CommandId::LivePreview:
+        return toggleLivePreview(this);
     case CommandId::OpenFolder:
         return OpenFolder();
     case CommandId::FindInFiles:

@@ -76,6 +76,7 @@ void addKeyCommands(QList<Command> &table)
     table << row(CommandId::FindPrevious, u"actionFindPrevious"_s, {}, u"Find Previous"_s, { shortcut(u"Shift+F3"_s) });
     table << row(CommandId::GoToLine, u"actionGoToLine"_s, {}, u"Go to Line\u2026"_s, { shortcut(u"Ctrl+G"_s) });
     table << row(CommandId::Validate, u"ValidateAction"_s, {}, u"Validate"_s, { shortcut(u"F7"_s) });
+    table << row(CommandId::LivePreview, u"actionLivePreview"_s, {}, u"Live Preview"_s, { shortcut(u"F12"_s) });
     table << row(CommandId::NextProblem, u"actionNextProblem"_s, {}, u"Next Problem"_s, { shortcut(u"F8"_s) });
     table << row(
         CommandId::PreviousProblem, u"actionPreviousProblem"_s, {}, u"Previous Problem"_s, { shortcut(u"Shift+F8"_s) });

@@ -35,6 +35,7 @@ enum class CommandId {
     OpenFolder,
     FindInFiles,
     ReplaceInFiles,
+    LivePreview,
     NewEmpty,
     NewDefault,
     // The New menu's document templates; the row's argument is the template's index.

@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
           libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev xdotool libx11-dev lintian appstream man-db file
-          tidy default-jre-headless php-cli qt6-declarative-dev libgit2-dev ripgrep)
+          tidy default-jre-headless php-cli qt6-declarative-dev libgit2-dev ripgrep qt6-webengine-dev)
 # npm fetches the Nu Html Checker's jar and the typing help's data and abbreviation engine (below);
 # any npm will do (a Node.js of the system's own may bring it already).
 command -v npm >/dev/null || packages+=(npm)

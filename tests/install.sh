@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix as a user's `cmake --install` does and checks what a
 # desktop needs: the program in bin/, its desktop entry and its scalable icon. The installed
 # program answers --version and --help without any display; the checker program Validate runs
-# sits beside it and checks a page, and the Nu Html Checker's jar is where the program looks for it
-# (when the build had it).
+# sits beside it and checks a page, the Nu Html Checker's jar is where the program looks for it
+# (when the build had it), and the live preview's library is in lib/vellumark/, and only it links
+# the browser engine.
 # Usage: install.sh BUILD_FOLDER SCRATCH_FOLDER
 set -euo pipefail
 build=$1
@@ -21,6 +22,11 @@ entry=$prefix/share/applications/vellumark.desktop
 icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 [ -x "$prefix/bin/vellumark" ] || fail "no program in bin/"
 [ -x "$prefix/bin/vellumark-check" ] || fail "no checker program beside the program"
+preview=$prefix/lib/vellumark/libvellumark_preview.so
+[ -f "$preview" ] || fail "no live preview library in lib/vellumark/"
+# Starting the program never loads the browser engine: only the preview library links it.
+ldd "$prefix/bin/vellumark" | grep -q WebEngine && fail "the program links the browser engine"
+ldd "$preview" | grep -q WebEngineWidgets || fail "the preview library does not link the browser engine"
 [ -f "$entry" ] || fail "no desktop entry"
 if [ -f "$build/share/vellumark/vnu.jar" ]; then
     cmp -s "$build/share/vellumark/vnu.jar" "$prefix/share/vellumark/vnu.jar" || fail "no vnu.jar in share/vellumark/"

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Runs the picture tour (screenshottour: the program's real main window with a sample page) on a
 # virtual screen: it takes a picture of the main window with each tool group open, with the command
-# palette open, with the find bar and with the go-to-line field, and of every secondary window,
-# then quits. Each picture must be a whole PNG file of its window's size, and each window must
+# palette open, with the find bar, with the go-to-line field and with the live preview beside the
+# page, and of every secondary window, then quits. Each picture must be a whole PNG file of its window's size, and each window must
 # carry its expected title.
-# Usage: screenshots.sh TOUR OUTPUT_FOLDER
+# With "no-preview" (the sanitizer build, where the browser engine cannot run) the tour leaves the
+# live preview out.
+# Usage: screenshots.sh TOUR OUTPUT_FOLDER [no-preview]
 set -euo pipefail
 tour=$1
 out=$2
+preview=${3:-}
 rm -rf "$out"
 mkdir -p "$out"
 sample="$out/sample page.html"
 printf '<html>\n<head>\n<title>Sample</title>\n</head>\n<body>\n<p class="intro">Hello, <em>world</em></p>\n</body>\n</html>\n' >"$sample"
 
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$tour" "$sample" "$out"
+timeout 600 xvfb-run -a -s "-screen 0 1280x1024x24" "$tour" "$sample" "$out" $preview
 
 main_title="Untitled-1 - Vellumark 1.0.13"
 # file|title|width|height ("-": the main window, at least its design size of 1000 x 554; "*": a
@@ -29,6 +32,7 @@ main-palette.png|$main_title|-|-
 main-findbar.png|$sample - Vellumark 1.0.13|-|-
 main-gotoline.png|$sample - Vellumark 1.0.13|-|-
 main-findinfiles.png|$sample - Vellumark 1.0.13|-|-
+main-preview.png|$sample - Vellumark 1.0.13|-|-
 insert-div.png|Insert DIV|346|155
 insert-link.png|Insert Link|346|287
 insert-image.png|Insert Image|346|242
@@ -53,6 +57,9 @@ about-vellumark.png|About Vellumark|339|271
 main-new-menu.png|$sample - Vellumark 1.0.13|-|-
 main-validation.png|Untitled-2 - Vellumark 1.0.13|-|-
 file-changed-on-disk.png|Vellumark|*|*"
+if [ "$preview" = "no-preview" ]; then
+    expected=$(printf '%s\n' "$expected" | grep -v '^main-preview.png|')
+fi
 
 failures=0
 fail() {

@@ -10,6 +10,8 @@
 #include "app/commandpalette.h"
 #include "app/findbar.h"
 #include "app/gotoline.h"
+#include "app/livepreview.h"
+#include "app/previewpane/previewpane.h"
 #include "app/sitecommands.h"
 #include "app/sitesearchpanel.h"
 #include "app/startup.h"
@@ -27,8 +29,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
@@ -40,6 +42,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -56,11 +59,12 @@ const QByteArray kValidationSample
 class Tour : public QObject
 {
 public:
-    Tour(TForm1 *window, const QString &sample, const QString &folder)
+    Tour(TForm1 *window, const QString &sample, const QString &folder, bool withPreview)
         : QObject(window)
         , m_window(window)
         , m_sample(sample)
         , m_folder(folder)
+        , m_withPreview(withPreview)
     {
     }
 
@@ -149,6 +153,7 @@ private:
             next();
         });
         planSite();
+        planPreview();
     }
 
     // The sample's folder in the folder pane, and Find in Files' results for a word of the sample.
@@ -169,6 +174,22 @@ private:
         });
     }
 
+    // The live preview beside the sample page (F12), then hidden again.
+    void planPreview()
+    {
+        if (!m_withPreview) {
+            return;
+        }
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("actionLivePreview"))->trigger();
+            shootWhenPreviewed(0);
+        });
+        m_steps.append([this] {
+            m_window->findChild<QAction *>(QStringLiteral("actionLivePreview"))->trigger();
+            next();
+        });
+    }
+
     void shootWhenSearched(SiteSearchPanel *panel, int polls = 0)
     {
         if (panel->isSearching()) {
@@ -180,6 +201,27 @@ private:
             return;
         }
         shootWhenIdle(m_window, QStringLiteral("main-findinfiles"));
+    }
+
+    // The main window once the preview pane shows the sample page's text.
+    void shootWhenPreviewed(int polls)
+    {
+        LivePreview *preview = livePreview(m_window);
+        if (!preview || !preview->pane()) {
+            fail(QStringLiteral("the live preview did not open"));
+            return;
+        }
+        preview->pane()->evaluate(QStringLiteral("document.readyState === 'complete' && document.body.innerText"),
+            [this, polls](const QVariant &text) {
+                if (text.toString().contains(QStringLiteral("Hello"))) {
+                    // The first page is painted a moment after it is loaded.
+                    QTimer::singleShot(500, this, [this] { shootWhenIdle(m_window, QStringLiteral("main-preview")); });
+                } else if (polls > kGiveUpPolls) {
+                    fail(QStringLiteral("the live preview never showed the page"));
+                } else {
+                    QTimer::singleShot(kPollMs, this, [this, polls] { shootWhenPreviewed(polls + 1); });
+                }
+            });
     }
 
     // The New menu open on its HTML group, HTML5 highlighted: a picture of the screen where the
@@ -370,21 +412,26 @@ private:
     QString m_sample;
     QString m_folder;
     QList<std::function<void()>> m_steps;
+    bool m_withPreview;
     bool m_failed = false;
 };
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3) {
-        std::fputs("usage: screenshottour FILE FOLDER\n", stderr);
+    if (argc != 3 && !(argc == 4 && qstrcmp(argv[3], "no-preview") == 0)) {
+        std::fputs("usage: screenshottour FILE FOLDER [no-preview]\n", stderr);
         return 2;
+    }
+    // The preview's renderer sandbox refuses to start for root, as the tour runs in CI.
+    if (geteuid() == 0) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     prepareApplication();
     TForm1 window(QStringList { QFile::decodeName(argv[0]), QFile::decodeName(argv[1]) });
     window.showMaximized();
-    (new Tour(&window, QFile::decodeName(argv[1]), QFile::decodeName(argv[2])))->run();
+    (new Tour(&window, QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), argc == 3))->run();
     return app.exec();
 }
