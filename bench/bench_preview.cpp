@@ -26,20 +26,6 @@
 
 namespace
 {
-double residentMb(qint64 process)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(process));
-    if (!f.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-        }
-    }
-    return -1;
-}
-
 // What the page shows, as far as a key typed into its text changes it (a new page has a new time
 // origin; a page changed in place another length of text), once it is loaded; else an empty text.
 QString loadedPage(PreviewPane *pane)
@@ -144,7 +130,7 @@ int main(int argc, char *argv[])
     std::printf("key-to-preview median_ms=%.0f worst_ms=%.0f keys=%d window_stall_ms=%.0f\n",
         times.at(times.size() / 2), times.last(), keys, worstStall);
     const qint64 renderer = pane->rendererProcess();
-    std::printf("renderer rss_mb=%.0f peak_mb=%.0f\n", residentMb(renderer), peakMb(QString::number(renderer)));
+    std::printf("renderer rss_mb=%.0f peak_mb=%.0f\n", residentMb(QString::number(renderer)), peakMb(QString::number(renderer)));
     std::printf("editor peak_mb before=%.0f after=%.0f\n", peakBefore, peakMb());
     return 0;
 }

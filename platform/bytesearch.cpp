@@ -110,19 +110,6 @@ bool startsCharacter(QByteArrayView line, qint64 i)
     return i >= line.size() || isCharacterStart(line, i);
 }
 
-// Where the character after the one at text[i] starts (past the end: text.size() + 1).
-qint64 nextCharacter(QByteArrayView text, qint64 i)
-{
-    if (i >= text.size()) {
-        return text.size() + 1;
-    }
-    ++i;
-    while (i < text.size() && !isCharacterStart(text, i)) {
-        ++i;
-    }
-    return i;
-}
-
 // The end of the line that starts at `from`: the next CR or LF, or the end of the text.
 qint64 lineEndFrom(QByteArrayView text, qint64 from)
 {

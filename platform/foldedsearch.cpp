@@ -84,6 +84,18 @@ bool isCharacterStart(QByteArrayView text, qint64 i)
     return true;
 }
 
+qint64 nextCharacter(QByteArrayView text, qint64 i)
+{
+    if (i >= text.size()) {
+        return text.size() + 1;
+    }
+    ++i;
+    while (i < text.size() && !isCharacterStart(text, i)) {
+        ++i;
+    }
+    return i;
+}
+
 std::optional<TextMatch> findExactFirst(QByteArrayView text, QByteArrayView pattern, qint64 from)
 {
     const qint64 n = text.size();

@@ -20,6 +20,8 @@ struct TextMatch {
 
 // True when a character starts at text[i] (and not inside a character begun before it).
 bool isCharacterStart(QByteArrayView text, qint64 i);
+// Where the character after the one at text[i] starts (past the end: text.size() + 1).
+qint64 nextCharacter(QByteArrayView text, qint64 i);
 
 // The bytes of `pattern` exactly, letter case included.
 std::optional<TextMatch> findExactFirst(QByteArrayView text, QByteArrayView pattern, qint64 from);

@@ -82,19 +82,6 @@ struct LastGroups {
 };
 LastGroups lastGroups;
 
-// Where the character after the one at text[i] starts (past the end: text.size() + 1).
-qint64 nextCharacter(QByteArrayView text, qint64 i)
-{
-    if (i >= text.size()) {
-        return text.size() + 1;
-    }
-    ++i;
-    while (i < text.size() && !isCharacterStart(text, i)) {
-        ++i;
-    }
-    return i;
-}
-
 struct RegexHit {
     TextMatch match;
     QList<TextMatch> groups; // in the document
