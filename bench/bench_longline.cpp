@@ -21,8 +21,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QThread>
 
 #include <unistd.h>
@@ -93,6 +95,40 @@ int ready(const QString &program, const QString &file)
     return 0;
 }
 
+// The font the editor component measures the text with (the default style's, as it makes it), its
+// advance, and which pairs of printable ASCII characters it does not set one cell apart (ligatures,
+// kerning), which are measured the slow way.
+void printFont(DocumentEditor *editor)
+{
+    char face[128] = {};
+    editor->SendScintilla(S::SCI_STYLEGETFONT, 0UL, face);
+    QFont font(QString::fromUtf8(face));
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setPointSizeF(editor->SendScintilla(S::SCI_STYLEGETSIZEFRACTIONAL, 0UL) / 100.0);
+    const QFontInfo info(font);
+    auto x = [&](const QString &text) {
+        QTextLayout layout(text, font, editor->viewport());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        return line.cursorToX(text.size());
+    };
+    const qreal cell = x(QStringLiteral("x"));
+    QStringList irregular;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        for (char d = 0x20; d < 0x7f; ++d) {
+            const QString pair = QString(QLatin1Char(c)) + QLatin1Char(d);
+            if (x(pair) != 2 * cell) {
+                irregular << pair;
+            }
+        }
+    }
+    std::printf("font asked=\"%s\" got=\"%s\" style=%s px=%d fixed_pitch=%d cell=%.6f irregular_pairs=%lld %s\n", face,
+        qPrintable(info.family()), qPrintable(info.styleName()), info.pixelSize(), info.fixedPitch() ? 1 : 0, cell,
+        static_cast<long long>(irregular.size()), qPrintable(irregular.mid(0, 12).join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
 int steps(const QString &file)
 {
     TForm1 window({ QStringLiteral("bench") });
@@ -103,6 +139,7 @@ int steps(const QString &file)
         editor = window.PageControl1->activeEditor();
         window.show();
     }));
+    printFont(editor);
     longline::runSteps(editor->viewport(), editor, editor->length(), [&](qint64 pos) {
         pos = editor->SendScintilla(S::SCI_POSITIONBEFORE, static_cast<unsigned long>(pos + 1));
         editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
@@ -149,6 +186,7 @@ int all(const QString &dir)
 
     const auto o = byStep(child({ QStringLiteral("steps"), file }));
     const auto b = byStep(runProgram(bare, { QStringLiteral("--steps"), file }));
+    std::printf("measured with: %s\n", qPrintable(o.value(QStringLiteral("font")).value(0)));
     const QList<QPair<QString, QString>> goals = { { QStringLiteral("open-in-process"), QString() },
         { QStringLiteral("caret-to-end"), QStringLiteral("<= 500 ms") },
         { QStringLiteral("key-at-end"), QStringLiteral("<= 1000 ms") },

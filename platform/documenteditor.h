@@ -137,6 +137,7 @@ private:
     qint64 countBreaks(const char *p, qint64 n) const;
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
+    bool longLineInView() const;
     void busyOnLongLine();
     void endBusy();
     void queueGapToCaret();
@@ -170,6 +171,7 @@ private:
     mutable long m_columnLine = -1;
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
+    bool m_painted = false;
     QTimer m_busyTimer;
     bool m_wideMeasureCache = false;
     // Where the gap of the component's style bytes was last put (an edit's place, the end after a

@@ -3,6 +3,9 @@
 #include "platform/documenteditor.h"
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -18,24 +21,33 @@ constexpr qint64 kLongLine = 1 << 20;
 constexpr int kBusyAtMostMs = 500;
 }
 
+// Whether the caret's line or a line on screen is long enough to take a noticeable time to lay out.
+bool DocumentEditor::longLineInView() const
+{
+    // A long line needs a document at least that long: a short one has nothing to look for.
+    if (length() < kLongLine) {
+        return false;
+    }
+    auto isLong
+        = [this](long line) { return SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) >= kLongLine; };
+    if (isLong(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS))))) {
+        return true;
+    }
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    for (long i = 0; i < shown; ++i) {
+        if (isLong(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + i)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Shows a busy cursor until the next paint when the caret's line or a line on screen is long: what
 // follows (a key, a click, the first paint of a text) may lay it out again.
 void DocumentEditor::busyOnLongLine()
 {
-    // A long line needs a document at least that long: a short one has nothing to look for.
-    if (m_busy || length() < kLongLine) {
-        return;
-    }
-    auto isLong
-        = [this](long line) { return SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) >= kLongLine; };
-    bool found
-        = isLong(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS))));
-    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
-    for (long i = 0; i < shown && !found; ++i) {
-        found = isLong(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + i)));
-    }
-    if (!found) {
+    if (m_busy || !longLineInView()) {
         return;
     }
     m_busy = true;
@@ -52,8 +64,20 @@ void DocumentEditor::endBusy()
     }
 }
 
+// The editor's first paint with a long line in view shows the paper alone, under a busy cursor,
+// and the text a moment later: the window (frame, tabs, status bar) is then on the screen while
+// the line is laid out, instead of staying unpainted until it is.
 void DocumentEditor::paintEvent(QPaintEvent *e)
 {
+    const bool first = !m_painted;
+    m_painted = true;
+    if (first && longLineInView()) {
+        busyOnLongLine();
+        const long paper = SendScintilla(SCI_STYLEGETBACK, static_cast<unsigned long>(STYLE_DEFAULT));
+        QPainter(viewport()).fillRect(e->rect(), QColor(paper & 0xff, (paper >> 8) & 0xff, (paper >> 16) & 0xff));
+        QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
+        return;
+    }
     QsciScintilla::paintEvent(e);
     endBusy();
 }

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void caretColumn();
     void busyCursor_data();
     void busyCursor();
+    void firstPaint();
     void gapAtCaret();
     void measureCache();
 
@@ -332,6 +333,44 @@ void TestLongLine::busyCursor()
     QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(editor.bytesRange(0, 1), QByteArray("a"));
+}
+
+// Shown with a line of megabytes in view, the editor paints at once under a busy cursor, before
+// the line is coloured and laid out, so that the window is on the screen while that takes; the text
+// follows at the next turn of the event loop.
+void TestLongLine::firstPaint()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 400);
+    editor.loadBytes(QByteArray("<p>x</p>").repeated(1 << 18));
+    struct PaintWatch : QObject {
+        DocumentEditor *editor = nullptr;
+        QList<int> shapes;
+        QList<long> styled;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+                styled << sci(editor, S::SCI_GETENDSTYLED);
+            }
+            return false;
+        }
+    } watch;
+    watch.editor = &editor;
+    editor.viewport()->installEventFilter(&watch);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_VERIFY(watch.shapes.size() >= 2);
+    // Seen as the second paint begins: the first one coloured nothing, and the busy cursor stays
+    // up until the text is painted.
+    QCOMPARE(watch.styled.at(1), 0);
+    QCOMPARE(watch.shapes.at(0), int(Qt::WaitCursor));
+    QCOMPARE(watch.shapes.at(1), int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    // The text painted: its line is coloured now.
+    QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) >= (1 << 18) * 8);
+    QCOMPARE(editor.bytesRange(0, 3), QByteArray("<p>"));
 }
 
 // In a document of many megabytes the component's buffer gap follows the caret while the program is
