@@ -40,6 +40,7 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     configure();
     m_busyTimer.setSingleShot(true);
     connect(&m_busyTimer, &QTimer::timeout, this, &DocumentEditor::endBusy);
+    connect(&m_styleTimer, &QTimer::timeout, this, &DocumentEditor::styleSlice);
 }
 
 DocumentEditor::~DocumentEditor()
@@ -195,7 +196,9 @@ void DocumentEditor::finishLoad(qint64 breakBytes)
     m_userEdited = false;
     refitGutter();
     m_gapAt = length();
+    m_styleBlockedAt = -1;
     busyOnLongLine();
+    queueBackgroundStyling();
 }
 
 // Short runs of text measured are kept for the next layout. The component keeps 1024 of them,
@@ -424,6 +427,7 @@ void DocumentEditor::setSyntax(const QString &syntax)
     }
     m_gutterDigits = 0;
     refitGutter();
+    queueBackgroundStyling();
 }
 
 int DocumentEditor::caretRow() const
@@ -473,6 +477,8 @@ void DocumentEditor::settle()
     if (m_editPending) {
         m_editPending = false;
         refitGutter();
+        m_styleBlockedAt = -1;
+        queueBackgroundStyling();
         emit edited(this);
     }
     emit caretMoved(this);

@@ -138,6 +138,8 @@ private:
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
     bool longLineInView() const;
+    void queueBackgroundStyling();
+    void styleSlice();
     void busyOnLongLine();
     void endBusy();
     void queueGapToCaret();
@@ -172,6 +174,11 @@ private:
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
     bool m_painted = false;
+    // Colouring in the background (see editorstyling.cpp): its timer, what the lexer colours in a
+    // millisecond, and where a line too long for a slice stopped it (-1: nowhere).
+    QTimer m_styleTimer;
+    qint64 m_styleBytesPerMs = 4 << 10;
+    qint64 m_styleBlockedAt = -1;
     QTimer m_busyTimer;
     bool m_wideMeasureCache = false;
     // Where the gap of the component's style bytes was last put (an edit's place, the end after a

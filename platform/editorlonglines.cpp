@@ -80,6 +80,8 @@ void DocumentEditor::paintEvent(QPaintEvent *e)
     }
     QsciScintilla::paintEvent(e);
     endBusy();
+    // The paint may have coloured a line too long for the background.
+    queueBackgroundStyling();
 }
 
 int DocumentEditor::caretColumn() const
