@@ -82,6 +82,10 @@ void DocumentEditor::configure()
     // Every line on screen keeps its layout, not only the caret's: a line of megabytes in view is
     // not laid out again for each key typed on another line.
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+    // Scrolling far styles only a few milliseconds' worth of the text above the new view at once;
+    // the rest is coloured in the background, the view itself before it is painted (see
+    // editorstyling.cpp).
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -149,6 +153,7 @@ void DocumentEditor::onModified(int position, int type, const char *, int length
     }
     dropColumnMarksFrom(position);
     m_gapAt = position;
+    m_provisionalFrom = -1;
     m_pendingLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     m_pendingLineCount = SendScintilla(SCI_GETLINECOUNT);
     if (type & SC_MOD_BEFOREINSERT) {
@@ -197,6 +202,7 @@ void DocumentEditor::finishLoad(qint64 breakBytes)
     refitGutter();
     m_gapAt = length();
     m_styleBlockedAt = -1;
+    m_provisionalFrom = -1;
     busyOnLongLine();
     queueBackgroundStyling();
 }

@@ -139,6 +139,8 @@ private:
     void dropColumnMarksFrom(qint64 position) const;
     bool longLineInView() const;
     void queueBackgroundStyling();
+    bool startsWithTag(long line) const;
+    qint64 colourView();
     void styleSlice();
     void busyOnLongLine();
     void endBusy();
@@ -179,6 +181,10 @@ private:
     QTimer m_styleTimer;
     qint64 m_styleBytesPerMs = 4 << 10;
     qint64 m_styleBlockedAt = -1;
+    // The text last coloured provisionally (see colourView), until an edit or the colouring gets
+    // there.
+    qint64 m_provisionalFrom = -1;
+    qint64 m_provisionalTo = -1;
     QTimer m_busyTimer;
     bool m_wideMeasureCache = false;
     // Where the gap of the component's style bytes was last put (an edit's place, the end after a

@@ -78,7 +78,11 @@ void DocumentEditor::paintEvent(QPaintEvent *e)
         QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
         return;
     }
+    const qint64 styled = colourView();
     QsciScintilla::paintEvent(e);
+    if (styled >= 0) {
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styled), 0L);
+    }
     endBusy();
     // The paint may have coloured a line too long for the background.
     queueBackgroundStyling();

@@ -16,6 +16,80 @@ constexpr qint64 kSliceNs = 4'000'000;
 constexpr qint64 kCallNs = 1'000'000;
 // The most bytes a call colours: a longer line waits until it is shown.
 constexpr qint64 kMaxCallBytes = 64 << 10;
+// Beyond this much text not yet coloured, the view is coloured provisionally (see colourView).
+constexpr qint64 kNearBytes = 256 << 10;
+// How far above the view a provisional colouring may start.
+constexpr qint64 kSafeSearchBytes = 64 << 10;
+}
+
+// Whether a line may start a provisional colouring: it begins (after blanks) with a tag, a closing
+// tag or a comment, where HTML is most likely in its plain state.
+bool DocumentEditor::startsWithTag(long line) const
+{
+    const qint64 start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const qint64 end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const qint64 n = std::min<qint64>(end - start, 256);
+    const char *p = reinterpret_cast<const char *>(
+        SendScintilla(SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), static_cast<long>(n)));
+    qint64 i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\t')) {
+        ++i;
+    }
+    if (i + 1 >= n || p[i] != '<') {
+        return false;
+    }
+    const char c = p[i + 1];
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '/' || c == '!';
+}
+
+// Before a paint: when the lines in view lie far beyond where the colouring has got to, they are
+// coloured provisionally, from the nearest line above them that starts with a tag, and the paint is
+// told they are coloured, so that it does not colour everything before them first. Returns where
+// the colouring had got to, to be put back after the paint (the background colouring then reaches
+// the view in its turn and corrects what differs, in place), or -1.
+qint64 DocumentEditor::colourView()
+{
+    const qint64 styled = SendScintilla(SCI_GETENDSTYLED);
+    const qint64 end = length();
+    if (!m_lexer || styled >= end) {
+        return -1;
+    }
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long top = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(top));
+    const long last
+        = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(top + SendScintilla(SCI_LINESONSCREEN) + 1));
+    const qint64 viewEnd
+        = last + 2 < lines ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 2)) : end;
+    const qint64 viewStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(first));
+    if (viewEnd <= styled) {
+        return -1;
+    }
+    const long styledLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
+    const qint64 styledFrom = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine));
+    if (viewEnd - styled <= kNearBytes || viewEnd - viewStart > kNearBytes) {
+        // Near enough to colour for good (the component would colour only a part of it now), or
+        // a view of long lines that gains nothing by a provisional colouring.
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styledFrom), static_cast<long>(viewEnd));
+        return -1;
+    }
+    long from = first;
+    while (from > 0 && !startsWithTag(from)
+        && viewStart - SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from - 1)) <= kSafeSearchBytes) {
+        --from;
+    }
+    const qint64 safe = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
+    if (safe <= styledFrom) {
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styledFrom), static_cast<long>(viewEnd));
+        return -1;
+    }
+    if (m_provisionalFrom < 0 || safe < m_provisionalFrom || viewEnd > m_provisionalTo) {
+        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(safe), static_cast<long>(viewEnd));
+        m_provisionalFrom = safe;
+        m_provisionalTo = viewEnd;
+    }
+    SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(viewEnd), 0L);
+    return styled;
 }
 
 // Starts colouring the rest of the document in the background, if there is any left to colour.

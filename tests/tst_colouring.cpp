@@ -80,6 +80,7 @@ class TestColouring : public QObject
 private Q_SLOTS:
     void inTheBackground();
     void longLineWaits();
+    void jumpBeforeColouring();
 };
 
 void TestColouring::inTheBackground()
@@ -138,6 +139,48 @@ void TestColouring::longLineWaits()
     editor.viewport()->repaint();
     QTRY_COMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
     QCOMPARE(firstDifference(styles(&editor), scratchStyles(text)), -1);
+}
+
+// Ctrl+End right after opening shows the end at once, coloured provisionally from a line near it
+// rather than after colouring everything above it; the colouring in the background then reaches
+// it and leaves the colours of a colouring from scratch, with the view and the caret where they
+// were.
+void TestColouring::jumpBeforeColouring()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray text = page(15000);
+    editor.loadBytes(text);
+    editor.viewport()->repaint();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    editor.viewport()->repaint();
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), editor.length());
+    QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) < editor.length() / 2);
+
+    const long top = sci(&editor, S::SCI_GETFIRSTVISIBLELINE);
+    QVERIFY(top > 0);
+    const long viewStart = sci(&editor, S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(top));
+    const QByteArray shown = styles(&editor, viewStart);
+    // Most of the text in view is in a style other than the plain default.
+    QVERIFY(shown.count(char(0)) < shown.size() / 2);
+
+    QTRY_COMPARE_WITH_TIMEOUT(sci(&editor, S::SCI_GETENDSTYLED), editor.length(), 60'000);
+    QCOMPARE(sci(&editor, S::SCI_GETFIRSTVISIBLELINE), top);
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), editor.length());
+    QCOMPARE(firstDifference(styles(&editor), scratchStyles(text)), -1);
+
+    // Typing there before the colouring gets to it: the same.
+    editor.loadBytes(text);
+    editor.viewport()->repaint();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, QStringLiteral("<b>x</b>"));
+    editor.viewport()->repaint();
+    QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) < editor.length() / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(sci(&editor, S::SCI_GETENDSTYLED), editor.length(), 60'000);
+    QCOMPARE(firstDifference(styles(&editor), scratchStyles(text + "<b>x</b>")), -1);
 }
 
 QTEST_MAIN(TestColouring)
