@@ -6,6 +6,7 @@
 #include "platform/textsearch.h"
 #include "tests/testfiles.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +28,23 @@ long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long 
     return editor->SendScintilla(msg, w, l);
 }
 
+// The component's range of text for SCI_GETSTYLEDTEXT.
+struct StyledRange {
+    long from;
+    long to;
+    char *text;
+};
+
 // The style byte of every character, as the editor has them now.
 QByteArray styles(QsciScintillaBase *editor)
 {
     const long n = sci(editor, S::SCI_GETLENGTH);
+    QByteArray styled(2 * n + 2, '\0');
+    StyledRange range { 0, n, styled.data() };
+    editor->SendScintilla(S::SCI_GETSTYLEDTEXT, 0UL, &range);
     QByteArray out(n, '\0');
     for (long i = 0; i < n; ++i) {
-        out[i] = static_cast<char>(sci(editor, S::SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+        out[i] = styled[2 * i + 1];
     }
     return out;
 }
@@ -76,6 +87,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void megabyteLine();
+    void randomEdits();
     void caretPositions_data();
     void caretPositions();
     void caretColumn();
@@ -186,6 +198,70 @@ void TestLongLine::megabyteLine()
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!editor->isModified());
     QCOMPARE(firstDifference(readAll(path), expected + '\n'), -1);
+}
+
+// Edits at a hundred random places of a line of a megabyte, each followed by a paint, which colours
+// the line again from a place within it where the lexer's state was recorded: after each, the
+// colours equal those of the same text coloured from scratch. The edits open and close tags,
+// comments, scripts, styles, PHP and strings, and take text out, so that every state the line can
+// be in meets an edit.
+void TestLongLine::randomEdits()
+{
+    // The component's private call to the HTML lexer that answers the last place at or before a
+    // position where lexing may start again, and how far before an edit one is found.
+    constexpr unsigned long kSafePointCall = 0x5afe;
+    constexpr qint64 kSafeReach = 16 << 10;
+    QByteArray expected = kUnit.repeated((1 << 20) / kUnit.size() + 1);
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(1000, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(expected);
+    editor.viewport()->repaint();
+    // The lexer recorded places to start again from along the line (an edit that opens a comment
+    // leaves none after it until the comment closes).
+    for (const qsizetype at : { expected.size() / 3, expected.size() - 10 }) {
+        qint64 safe = at;
+        QVERIFY(editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &safe) != 0);
+        QVERIFY2(safe <= at && at - safe < kSafeReach, qPrintable(QString::number(at - safe)));
+    }
+    const QList<QByteArray> pieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
+        "<script>var a = '<b>'; /* c", "*/</script>", "<style>p { color: red }</style>", "<", "&amp;", " " };
+    // Another seed tries other places: VELLUMARK_LONGLINE_SEED=<seed> build/tests/tst_longline randomEdits.
+    const quint32 seed = qEnvironmentVariableIsSet("VELLUMARK_LONGLINE_SEED")
+        ? qEnvironmentVariable("VELLUMARK_LONGLINE_SEED").toUInt()
+        : 20270104u;
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int edit = 0; edit < 100; ++edit) {
+        const qsizetype at = random.bounded(static_cast<int>(expected.size()));
+        sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        if (random.bounded(4) == 0) {
+            const qsizetype n = std::min<qsizetype>(random.bounded(1, 40), expected.size() - at);
+            sci(&editor, S::SCI_DELETERANGE, static_cast<unsigned long>(at), static_cast<long>(n));
+            expected.remove(at, n);
+        } else {
+            const QByteArray piece = pieces.at(random.bounded(static_cast<int>(pieces.size())));
+            sci(&editor, S::SCI_ADDTEXT, static_cast<unsigned long>(piece.size()),
+                reinterpret_cast<long>(piece.constData()));
+            expected.insert(at, piece);
+        }
+        editor.viewport()->repaint();
+        QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
+        DocumentEditor fresh;
+        fresh.setSyntax(QStringLiteral("html"));
+        fresh.loadBytes(expected);
+        sci(&fresh, S::SCI_COLOURISE, 0, -1);
+        const qsizetype differs = firstDifference(styles(&editor), styles(&fresh));
+        QVERIFY2(differs < 0,
+            qPrintable(QStringLiteral("edit %1 at %2, seed %3: styles differ at %4")
+                           .arg(edit)
+                           .arg(at)
+                           .arg(seed)
+                           .arg(differs)));
+    }
+    QCOMPARE(firstDifference(editor.bytes(), expected), -1);
 }
 
 void TestLongLine::caretPositions_data()
