@@ -10,7 +10,8 @@
 //   the peak memory then;
 // - the steps of longline.h, each as the CPU used until the process is quiet again: caret to the
 //   end (Ctrl+End), three keys there, caret to the start (Ctrl+Home), caret to the middle, three keys
-//   there; and whether a busy cursor was up while the editor painted.
+//   there, twenty keys there at ten a second (wall: from the last key), three keys at the start;
+//   and whether a busy cursor was up while the editor painted.
 // Single modes: steps FILE (Vellumark's steps in this process), ready PROGRAM FILE.
 #include "app/unit1.h"
 #include "bench/childrun.h"
@@ -189,10 +190,12 @@ int all(const QString &dir)
     std::printf("measured with: %s\n", qPrintable(o.value(QStringLiteral("font")).value(0)));
     const QList<QPair<QString, QString>> goals = { { QStringLiteral("open-in-process"), QString() },
         { QStringLiteral("caret-to-end"), QStringLiteral("<= 500 ms") },
-        { QStringLiteral("key-at-end"), QStringLiteral("<= 1000 ms") },
+        { QStringLiteral("key-at-end"), QStringLiteral("<= 250 ms") },
         { QStringLiteral("caret-to-start"), QStringLiteral("<= 500 ms") },
         { QStringLiteral("caret-to-middle"), QString() },
-        { QStringLiteral("key-in-middle"), QStringLiteral("<= 1000 ms") } };
+        { QStringLiteral("key-in-middle"), QStringLiteral("<= 250 ms") },
+        { QStringLiteral("burst-in-middle"), QStringLiteral("wall: quiet <= 1000 ms after the last key") },
+        { QStringLiteral("key-at-start"), QStringLiteral("<= 250 ms") } };
     for (const auto &[step, goal] : goals) {
         const QStringList mine = o.value(step);
         const QStringList theirs = b.value(step);

@@ -287,6 +287,7 @@ void DocumentEditor::takeFile(const SourceFile &file, bool crlf)
 
 void DocumentEditor::saveFile(const QString &path)
 {
+    applyTypedAhead();
     flushPending();
     const long trimLine = m_trimLine;
     const qint64 trimAt = trimLine >= 0 && trimLine < SendScintilla(SCI_GETLINECOUNT)

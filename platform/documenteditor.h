@@ -112,6 +112,7 @@ Q_SIGNALS:
     void filesDropped(const QStringList &files);
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -138,6 +139,9 @@ private:
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
     bool longLineInView() const;
+    static bool isPlainTyping(QKeyEvent *e);
+    bool typeAhead(QKeyEvent *e);
+    void applyTypedAhead();
     void queueBackgroundStyling();
     bool startsWithTag(long line) const;
     qint64 colourView();
@@ -176,6 +180,8 @@ private:
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
     bool m_painted = false;
+    // Characters typed on a long line, not yet put in (see typeAhead).
+    QByteArray m_typedAhead;
     // Colouring in the background (see editorstyling.cpp): its timer, what the lexer colours in a
     // millisecond, and where a line too long for a slice stopped it (-1: nowhere).
     QTimer m_styleTimer;

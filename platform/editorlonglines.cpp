@@ -1,14 +1,17 @@
 // The editor on lines of megabytes (minified pages): the caret's column counted from marks along
-// the line, and a busy cursor while such a line is laid out.
+// the line, a busy cursor while such a line is laid out, and keys typed meanwhile put in together.
 #include "platform/documenteditor.h"
+#include "platform/keymap.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -53,6 +56,61 @@ void DocumentEditor::busyOnLongLine()
     m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_busyTimer.start(kBusyAtMostMs);
+}
+
+// A character typed on a long line is kept, to go in with any others that arrive before the event
+// loop turns (keys a fast typist pressed while the line was being laid out), so that the line is
+// laid out once for all of them rather than once for each. Only plain typing: one empty selection,
+// insert mode. Returns whether the key was kept.
+bool DocumentEditor::typeAhead(QKeyEvent *e)
+{
+    if (!isPlainTyping(e)) {
+        return false;
+    }
+    const QString text = e->text();
+    if (m_typedAhead.isEmpty()) {
+        const long line
+            = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+        if (SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) < kLongLine
+            || SendScintilla(SCI_GETREADONLY) || SendScintilla(SCI_GETOVERTYPE) || SendScintilla(SCI_GETSELECTIONS) != 1
+            || !SendScintilla(SCI_GETSELECTIONEMPTY) || SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0) {
+            return false;
+        }
+        QMetaObject::invokeMethod(this, &DocumentEditor::applyTypedAhead, Qt::QueuedConnection);
+    }
+    m_typedAhead += text.toUtf8();
+    return true;
+}
+
+// Puts in what was typed ahead, as typing would: at the caret, one step with the typing around it
+// for undo.
+void DocumentEditor::applyTypedAhead()
+{
+    if (m_typedAhead.isEmpty()) {
+        return;
+    }
+    const QByteArray text = std::exchange(m_typedAhead, QByteArray());
+    busyOnLongLine();
+    insertAtCaret(text);
+    settle();
+}
+
+// A key that types printable text, with no action of the keystroke table.
+bool DocumentEditor::isPlainTyping(QKeyEvent *e)
+{
+    const QString text = e->text();
+    return !text.isEmpty() && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })
+        && actionForKey(e->key(), e->modifiers()) < 0;
+}
+
+// A shortcut (the window's commands) acts on what was typed before it.
+bool DocumentEditor::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && !isPlainTyping(static_cast<QKeyEvent *>(e))) {
+        applyTypedAhead();
+    }
+    return QsciScintilla::event(e);
 }
 
 void DocumentEditor::endBusy()

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void busyCursor_data();
     void busyCursor();
     void firstPaint();
+    void typingAhead();
     void gapAtCaret();
     void measureCache();
 
@@ -173,6 +174,8 @@ void TestLongLine::megabyteLine()
     // Typing at the start, in the middle (in the text between two tags) and at the end.
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("<p>"));
+    // Typing on a line this long goes in together at the next turn of the event loop.
+    QCoreApplication::processEvents();
     expected.prepend("<p>");
     QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), 3);
     settled();
@@ -188,6 +191,7 @@ void TestLongLine::megabyteLine()
 
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("<!-- end"));
+    QCoreApplication::processEvents();
     expected.append("<!-- end");
     QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), expected.size());
     settled();
@@ -392,11 +396,13 @@ void TestLongLine::busyCursor()
     editor.viewport()->repaint();
     QVERIFY(!QApplication::overrideCursor());
 
+    // The cursor at the first paint after the key (the key's character may go in only at the next
+    // turn of the event loop, see typeAhead).
     struct PaintWatch : QObject {
-        int shape = -1;
+        int shape = -2;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::Paint) {
+            if (e->type() == QEvent::Paint && shape == -2) {
                 shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
             }
             return false;
@@ -405,6 +411,7 @@ void TestLongLine::busyCursor()
     editor.viewport()->installEventFilter(&watch);
     QTest::keyClick(&editor, Qt::Key_A);
     QCOMPARE(QApplication::overrideCursor() != nullptr, busy);
+    QCoreApplication::processEvents();
     editor.viewport()->repaint();
     QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
     QVERIFY(!QApplication::overrideCursor());
@@ -447,6 +454,59 @@ void TestLongLine::firstPaint()
     // The text painted: its line is coloured now.
     QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) >= (1 << 18) * 8);
     QCOMPARE(editor.bytesRange(0, 3), QByteArray("<p>"));
+}
+
+// Keys that reach the editor together on a line of megabytes (typed while it was being laid out)
+// go in together, as one edit that the line is laid out once for; undo takes them out with the
+// typing before them, as it does keys typed one by one. A key with an action, a click or a
+// shortcut puts in what was typed before it first.
+void TestLongLine::typingAhead()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray line = QByteArray("<p>x</p>").repeated(1 << 17);
+    editor.loadBytes(line);
+    editor.viewport()->repaint();
+    QSignalSpy edited(&editor, &DocumentEditor::edited);
+    auto post = [&](Qt::Key key, const QString &text) {
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    };
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(edited.count(), 1);
+    const QString typed = QStringLiteral("<i>\u00e9t\u00e9</i>");
+    for (const QChar c : typed) {
+        post(Qt::Key_unknown, QString(c));
+    }
+    post(Qt::Key_Backspace, QString());
+    post(Qt::Key_unknown, QStringLiteral("!"));
+    QCoreApplication::processEvents();
+    QByteArray expected = "ab" + typed.toUtf8();
+    expected.chop(1);
+    expected += "!" + line;
+    QTRY_COMPARE(editor.length(), expected.size());
+    QCOMPARE(editor.bytesRange(0, expected.size() - line.size()), expected.left(expected.size() - line.size()));
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), expected.size() - line.size());
+    // The typed keys before the Backspace, the Backspace, the key after it.
+    QCOMPARE(edited.count(), 4);
+
+    // Undo: the key after the Backspace, the Backspace, then all the typing before it at once.
+    sci(&editor, S::SCI_UNDO);
+    sci(&editor, S::SCI_UNDO);
+    QCOMPARE(editor.bytesRange(0, 2 + typed.toUtf8().size()), "ab" + typed.toUtf8());
+    sci(&editor, S::SCI_UNDO);
+    QCOMPARE(firstDifference(editor.bytes(), line), -1);
+    QVERIFY(!editor.isModified());
+
+    // Saving puts in what was typed before it.
+    QTest::keyClick(&editor, Qt::Key_Q);
+    QTemporaryDir dir;
+    editor.saveFile(dir.filePath(QStringLiteral("typed.html")));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("typed.html"))).left(2), QByteArray("q<"));
 }
 
 // In a document of many megabytes the component's buffer gap follows the caret while the program is
