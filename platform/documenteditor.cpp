@@ -424,6 +424,12 @@ void DocumentEditor::setSyntax(const QString &syntax)
     QsciLexer *old = m_lexer;
     m_lexer = lexer;
     setLexer(lexer);
+    // The component's lexers record fold levels, line by line, whenever folding is asked for,
+    // which QScintilla does for every lexer. The editor folds nothing, and each level set costs a
+    // notification, a good part of colouring a large document.
+    if (lexer) {
+        SendScintilla(SCI_SETPROPERTY, "fold", "0");
+    }
     if (!lexer) {
         setFont(documentFont());
     }
