@@ -4,9 +4,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # libqscintilla2-qt6-dev: the packaged component, which the benchmarks compare against.
+# fonts-urw-base35: the URW Courier that stands in for "Courier New" on many systems, whose
+# ligatures the fixed-pitch test measures.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
-          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev)
+          libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev fonts-urw-base35)
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 missing=()

@@ -302,7 +302,21 @@ void TestLongLine::caretPositions()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     const QByteArray bytes = text.toUtf8();
     editor.loadBytes(bytes);
-    QCOMPARE(QFontInfo(styleFont(&editor, 0)).fixedPitch(), fixedPitch);
+    // Fixed pitch as the component tells it: every printable ASCII character laid out alone
+    // advances by the same amount (some fixed-pitch fonts do not say they are).
+    const QFont font = styleFont(&editor, 0);
+    auto advance = [&](QChar c) {
+        QTextLayout one(QString(c), font, editor.viewport());
+        one.beginLayout();
+        const QTextLine line = one.createLine();
+        one.endLayout();
+        return line.cursorToX(1);
+    };
+    bool sameAdvance = true;
+    for (char16_t c = 0x21; c < 0x7f; ++c) {
+        sameAdvance = sameAdvance && advance(QChar(c)) == advance(QLatin1Char(' '));
+    }
+    QCOMPARE(sameAdvance, fixedPitch);
 
     QTextLayout layout(text, styleFont(&editor, 0), editor.viewport());
     layout.beginLayout();
