@@ -143,6 +143,7 @@ private:
     bool typeAhead(QKeyEvent *e);
     void applyTypedAhead();
     void queueBackgroundStyling();
+    qint64 restartWithin(qint64 from, qint64 styled) const;
     bool startsWithTag(long line) const;
     qint64 colourView();
     void styleSlice();

@@ -14,7 +14,8 @@ namespace
 // coloured where it is shown).
 constexpr qint64 kSliceNs = 4'000'000;
 constexpr qint64 kCallNs = 1'000'000;
-// The most bytes a call colours: a longer line waits until it is shown.
+// The most bytes a call colours: a longer line is coloured a piece at a time where the lexer can
+// start again within it, and otherwise waits until it is shown.
 constexpr qint64 kMaxCallBytes = 64 << 10;
 // Beyond this much text not yet coloured, the view is coloured provisionally (see colourView).
 constexpr qint64 kNearBytes = 256 << 10;
@@ -92,6 +93,26 @@ qint64 DocumentEditor::colourView()
     return styled;
 }
 
+// Where the lexer starts again when asked to colour a line from `from` (its start) while the
+// colouring has got to `styled` within it: the last place it recorded before that (the HTML lexer
+// records them on long lines, see the component's patch), the line's start when none is needed,
+// or -1 when it records none there.
+qint64 DocumentEditor::restartWithin(qint64 from, qint64 styled) const
+{
+    // The component's private call that asks the lexer for such a place, and the room it leaves
+    // before where the styles stop holding.
+    constexpr unsigned long kSafePointCall = 0x5afe;
+    constexpr qint64 kLookAhead = 1024;
+    qint64 at = styled - kLookAhead;
+    if (at <= from) {
+        return from;
+    }
+    if (!SendScintilla(SCI_PRIVATELEXERCALL, kSafePointCall, &at) || at <= from) {
+        return -1;
+    }
+    return at;
+}
+
 // Starts colouring the rest of the document in the background, if there is any left to colour.
 void DocumentEditor::queueBackgroundStyling()
 {
@@ -121,21 +142,28 @@ void DocumentEditor::styleSlice()
         const long lines = SendScintilla(SCI_GETLINECOUNT);
         const long last = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(std::min(from + want, end)));
         qint64 to = last + 1 < lines ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last + 1)) : end;
+        qint64 lexedFrom = from;
         if (to - from > std::max(want, kMaxCallBytes)) {
-            if (last == line) {
-                // A long line: left for the paint that shows it.
-                m_styleBlockedAt = styled;
-                m_styleTimer.stop();
-                return;
+            if (last > line) {
+                // Up to the start of the long line.
+                to = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last));
+            } else {
+                // A long line: a piece of it, where the lexer starts again near where the colouring
+                // stopped; otherwise it is left for the paint that shows it.
+                lexedFrom = restartWithin(from, styled);
+                if (lexedFrom < 0 || styled - lexedFrom > kMaxCallBytes) {
+                    m_styleBlockedAt = styled;
+                    m_styleTimer.stop();
+                    return;
+                }
+                to = std::min(to, styled + want);
             }
-            // Up to the start of the long line.
-            to = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(last));
         }
         const qint64 t0 = clock.nsecsElapsed();
         SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(from), static_cast<long>(to));
         const qint64 took = std::max<qint64>(clock.nsecsElapsed() - t0, 1000);
         // What the lexer colours in a millisecond, smoothed.
-        const qint64 rate = (to - from) * 1'000'000 / took;
+        const qint64 rate = (to - lexedFrom) * 1'000'000 / took;
         m_styleBytesPerMs = std::clamp<qint64>((m_styleBytesPerMs * 3 + rate) / 4, 1 << 10, 1 << 20);
     }
 }

@@ -79,7 +79,8 @@ class TestColouring : public QObject
 
 private Q_SLOTS:
     void inTheBackground();
-    void longLineWaits();
+    void longLine_data();
+    void longLine();
     void jumpBeforeColouring();
 };
 
@@ -117,27 +118,43 @@ void TestColouring::inTheBackground()
     }
 }
 
-// A line too long for a slice stops the colouring in the background at its start; once it is shown
-// (and coloured there), the rest follows.
-void TestColouring::longLineWaits()
+void TestColouring::longLine_data()
 {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("tags") << QByteArray("<b>bold</b> <i>it</i> ").repeated(12000) << false;
+    QTest::newRow("one comment") << "<!-- " + QByteArray("a comment ").repeated(30000) + "-->" << true;
+}
+
+// A line of hundreds of kilobytes is coloured in the background a piece at a time, the lexer
+// starting again near where the last piece ended; where it cannot (a comment all along), the
+// colouring stops there until the line is shown, and the rest follows.
+void TestColouring::longLine()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, waits);
     DocumentEditor editor;
     editor.setSyntax(QStringLiteral("html"));
     editor.resize(800, 400);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     const QByteArray before = page(2000);
-    const QByteArray text = before + QByteArray("<b>bold</b> ").repeated(20000) + "\n" + page(2000);
+    const QByteArray text = before + line + "\n" + page(2000);
     editor.loadBytes(text);
     editor.viewport()->repaint();
-    QTRY_COMPARE(sci(&editor, S::SCI_GETENDSTYLED), before.size());
-    QTest::qWait(100);
-    QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), before.size());
-
-    const long longLine = sci(&editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(before.size()));
-    sci(&editor, S::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(longLine));
-    editor.viewport()->repaint();
-    QTRY_COMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
+    if (waits) {
+        QTRY_VERIFY(sci(&editor, S::SCI_GETENDSTYLED) >= before.size());
+        QTest::qWait(200);
+        const long stopped = sci(&editor, S::SCI_GETENDSTYLED);
+        QVERIFY(stopped < before.size() + line.size());
+        QTest::qWait(100);
+        QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), stopped);
+        const long longLine = sci(&editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(before.size()));
+        sci(&editor, S::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(longLine));
+        editor.viewport()->repaint();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sci(&editor, S::SCI_GETENDSTYLED), editor.length(), 20'000);
+    QCOMPARE(sci(&editor, S::SCI_GETFIRSTVISIBLELINE) == 0, !waits);
     QCOMPARE(firstDifference(styles(&editor), scratchStyles(text)), -1);
 }
 

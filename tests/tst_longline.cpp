@@ -459,9 +459,9 @@ void TestLongLine::firstPaint()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QTRY_VERIFY(watch.shapes.size() >= 2);
-    // Seen as the second paint begins: the first one coloured nothing, and the busy cursor stays
-    // up until the text is painted.
-    QCOMPARE(watch.styled.at(1), 0);
+    // Seen as the second paint begins: the first one did not colour the line (the background may
+    // have coloured a piece of it since), and the busy cursor stays up until the text is painted.
+    QVERIFY(watch.styled.at(1) < (1 << 18) * 8 / 2);
     QCOMPARE(watch.shapes.at(0), int(Qt::WaitCursor));
     QCOMPARE(watch.shapes.at(1), int(Qt::WaitCursor));
     QVERIFY(!QApplication::overrideCursor());
