@@ -10,7 +10,8 @@
 //   the peak memory then;
 // - the steps of longline.h, each as the CPU used until the process is quiet again: caret to the
 //   end (Ctrl+End), three keys there, caret to the start (Ctrl+Home), caret to the middle, three keys
-//   there; and whether a busy cursor was up while the editor painted.
+//   there, twenty keys there at ten a second (wall: from the last key), three keys at the start;
+//   and whether a busy cursor was up while the editor painted.
 // Single modes: steps FILE (Vellumark's steps in this process), ready PROGRAM FILE.
 #include "app/unit1.h"
 #include "bench/childrun.h"
@@ -21,8 +22,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QThread>
 
 #include <unistd.h>
@@ -93,6 +96,40 @@ int ready(const QString &program, const QString &file)
     return 0;
 }
 
+// The font the editor component measures the text with (the default style's, as it makes it), its
+// advance, and which pairs of printable ASCII characters it does not set one cell apart (ligatures,
+// kerning), which are measured the slow way.
+void printFont(DocumentEditor *editor)
+{
+    char face[128] = {};
+    editor->SendScintilla(S::SCI_STYLEGETFONT, 0UL, face);
+    QFont font(QString::fromUtf8(face));
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setPointSizeF(editor->SendScintilla(S::SCI_STYLEGETSIZEFRACTIONAL, 0UL) / 100.0);
+    const QFontInfo info(font);
+    auto x = [&](const QString &text) {
+        QTextLayout layout(text, font, editor->viewport());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        return line.cursorToX(text.size());
+    };
+    const qreal cell = x(QStringLiteral("x"));
+    QStringList irregular;
+    for (char c = 0x20; c < 0x7f; ++c) {
+        for (char d = 0x20; d < 0x7f; ++d) {
+            const QString pair = QString(QLatin1Char(c)) + QLatin1Char(d);
+            if (x(pair) != 2 * cell) {
+                irregular << pair;
+            }
+        }
+    }
+    std::printf("font asked=\"%s\" got=\"%s\" style=%s px=%d fixed_pitch=%d cell=%.6f irregular_pairs=%lld %s\n", face,
+        qPrintable(info.family()), qPrintable(info.styleName()), info.pixelSize(), info.fixedPitch() ? 1 : 0, cell,
+        static_cast<long long>(irregular.size()), qPrintable(irregular.mid(0, 12).join(QLatin1Char(' '))));
+    std::fflush(stdout);
+}
+
 int steps(const QString &file)
 {
     TForm1 window({ QStringLiteral("bench") });
@@ -103,6 +140,7 @@ int steps(const QString &file)
         editor = window.PageControl1->activeEditor();
         window.show();
     }));
+    printFont(editor);
     longline::runSteps(editor->viewport(), editor, editor->length(), [&](qint64 pos) {
         pos = editor->SendScintilla(S::SCI_POSITIONBEFORE, static_cast<unsigned long>(pos + 1));
         editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(pos));
@@ -149,12 +187,15 @@ int all(const QString &dir)
 
     const auto o = byStep(child({ QStringLiteral("steps"), file }));
     const auto b = byStep(runProgram(bare, { QStringLiteral("--steps"), file }));
+    std::printf("measured with: %s\n", qPrintable(o.value(QStringLiteral("font")).value(0)));
     const QList<QPair<QString, QString>> goals = { { QStringLiteral("open-in-process"), QString() },
         { QStringLiteral("caret-to-end"), QStringLiteral("<= 500 ms") },
-        { QStringLiteral("key-at-end"), QStringLiteral("<= 1000 ms") },
+        { QStringLiteral("key-at-end"), QStringLiteral("<= 250 ms") },
         { QStringLiteral("caret-to-start"), QStringLiteral("<= 500 ms") },
         { QStringLiteral("caret-to-middle"), QString() },
-        { QStringLiteral("key-in-middle"), QStringLiteral("<= 1000 ms") } };
+        { QStringLiteral("key-in-middle"), QStringLiteral("<= 250 ms") },
+        { QStringLiteral("burst-in-middle"), QStringLiteral("wall: quiet <= 1000 ms after the last key") },
+        { QStringLiteral("key-at-start"), QStringLiteral("<= 250 ms") } };
     for (const auto &[step, goal] : goals) {
         const QStringList mine = o.value(step);
         const QStringList theirs = b.value(step);

@@ -99,8 +99,40 @@ inline void print(const char *what, const Cost &c)
     std::fflush(stdout);
 }
 
+// Twenty keys typed at ten a second, as a typist's keys reach a busy program: each is queued at its
+// time, however long the program takes for the ones before. The cost is the CPU used from the
+// first key until quiet, and the time from the last key until quiet.
+inline Cost typeBurst(QWidget *view, QWidget *keys)
+{
+    constexpr int kKeys = 20;
+    constexpr int kIntervalMs = 100;
+    QElapsedTimer clock;
+    clock.start();
+    int posted = 0;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        for (; posted < kKeys && clock.elapsed() >= posted * kIntervalMs; ++posted) {
+            QApplication::postEvent(
+                keys, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
+            QApplication::postEvent(
+                keys, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")));
+        }
+        if (posted == kKeys) {
+            typist.stop();
+        }
+    });
+    const Cost c = measure(view, [&] {
+        typist.start(5);
+        while (posted < kKeys) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    });
+    return { c.cpuMs, c.wallMs - (kKeys - 1) * kIntervalMs, c.busy };
+}
+
 // The steps timed on a long line, the same for every editor: `view` paints the text, `keys` takes
-// the keys, `goTo` puts the caret at a byte position. Three keys at each place.
+// the keys, `goTo` puts the caret at a byte position. Three keys at each place, and a burst of
+// twenty in the middle.
 inline void runSteps(QWidget *view, QWidget *keys, qint64 length, const std::function<void(qint64)> &goTo)
 {
     print("caret-to-end", measure(view, [&] { pressKey(keys, Qt::Key_End, Qt::ControlModifier); }));
@@ -111,6 +143,11 @@ inline void runSteps(QWidget *view, QWidget *keys, qint64 length, const std::fun
     print("caret-to-middle", measure(view, [&] { goTo(length / 2); }));
     for (int i = 0; i < 3; ++i) {
         print("key-in-middle", measure(view, [&] { pressKey(keys, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")); }));
+    }
+    print("burst-in-middle", typeBurst(view, keys));
+    goTo(0);
+    for (int i = 0; i < 3; ++i) {
+        print("key-at-start", measure(view, [&] { pressKey(keys, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z")); }));
     }
 }
 }

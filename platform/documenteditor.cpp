@@ -43,6 +43,7 @@ DocumentEditor::DocumentEditor(QWidget *parent)
     installTypingHelp(this);
     m_busyTimer.setSingleShot(true);
     connect(&m_busyTimer, &QTimer::timeout, this, &DocumentEditor::endBusy);
+    connect(&m_styleTimer, &QTimer::timeout, this, &DocumentEditor::styleSlice);
 }
 
 DocumentEditor::~DocumentEditor()
@@ -84,6 +85,10 @@ void DocumentEditor::configure()
     // Every line on screen keeps its layout, not only the caret's: a line of megabytes in view is
     // not laid out again for each key typed on another line.
     SendScintilla(SCI_SETLAYOUTCACHE, static_cast<unsigned long>(SC_CACHE_PAGE));
+    // Scrolling far styles only a few milliseconds' worth of the text above the new view at once;
+    // the rest is coloured in the background, the view itself before it is painted (see
+    // editorstyling.cpp).
+    SendScintilla(SCI_SETIDLESTYLING, static_cast<unsigned long>(SC_IDLESTYLING_TOVISIBLE));
 
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -151,6 +156,7 @@ void DocumentEditor::onModified(int position, int type, const char *, int length
     }
     dropColumnMarksFrom(position);
     m_gapAt = position;
+    m_provisionalFrom = -1;
     m_pendingLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     m_pendingLineCount = SendScintilla(SCI_GETLINECOUNT);
     if (type & SC_MOD_BEFOREINSERT) {
@@ -198,7 +204,10 @@ void DocumentEditor::finishLoad(qint64 breakBytes)
     m_userEdited = false;
     refitGutter();
     m_gapAt = length();
+    m_styleBlockedAt = -1;
+    m_provisionalFrom = -1;
     busyOnLongLine();
+    queueBackgroundStyling();
 }
 
 // Short runs of text measured are kept for the next layout. The component keeps 1024 of them,
@@ -281,6 +290,7 @@ void DocumentEditor::takeFile(const SourceFile &file, bool crlf)
 
 void DocumentEditor::saveFile(const QString &path)
 {
+    applyTypedAhead();
     flushPending();
     const long trimLine = m_trimLine;
     const qint64 trimAt = trimLine >= 0 && trimLine < SendScintilla(SCI_GETLINECOUNT)
@@ -417,6 +427,12 @@ void DocumentEditor::setSyntax(const QString &syntax)
     QsciLexer *old = m_lexer;
     m_lexer = lexer;
     setLexer(lexer);
+    // The component's lexers record fold levels, line by line, whenever folding is asked for,
+    // which QScintilla does for every lexer. The editor folds nothing, and each level set costs a
+    // notification, a good part of colouring a large document.
+    if (lexer) {
+        SendScintilla(SCI_SETPROPERTY, "fold", "0");
+    }
     if (!lexer) {
         setFont(documentFont());
     }
@@ -427,6 +443,7 @@ void DocumentEditor::setSyntax(const QString &syntax)
     }
     m_gutterDigits = 0;
     refitGutter();
+    queueBackgroundStyling();
 }
 
 int DocumentEditor::caretRow() const
@@ -476,6 +493,8 @@ void DocumentEditor::settle()
     if (m_editPending) {
         m_editPending = false;
         refitGutter();
+        m_styleBlockedAt = -1;
+        queueBackgroundStyling();
         emit edited(this);
     }
     emit caretMoved(this);

@@ -142,6 +142,7 @@ Q_SIGNALS:
     void filesDropped(const QStringList &files);
 
 protected:
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -167,6 +168,15 @@ private:
     qint64 countBreaks(const char *p, qint64 n) const;
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
+    bool longLineInView() const;
+    static bool isPlainTyping(QKeyEvent *e);
+    bool typeAhead(QKeyEvent *e);
+    void applyTypedAhead();
+    void queueBackgroundStyling();
+    qint64 restartWithin(qint64 from, qint64 styled) const;
+    bool startsWithTag(long line) const;
+    qint64 colourView();
+    void styleSlice();
     void busyOnLongLine();
     void endBusy();
     void queueGapToCaret();
@@ -197,6 +207,18 @@ private:
     mutable long m_columnLine = -1;
     // A busy cursor is up (see busyOnLongLine); the timer ends it if no paint does.
     bool m_busy = false;
+    bool m_painted = false;
+    // Characters typed on a long line, not yet put in (see typeAhead).
+    QByteArray m_typedAhead;
+    // Colouring in the background (see editorstyling.cpp): its timer, what the lexer colours in a
+    // millisecond, and where a line too long for a slice stopped it (-1: nowhere).
+    QTimer m_styleTimer;
+    qint64 m_styleBytesPerMs = 4 << 10;
+    qint64 m_styleBlockedAt = -1;
+    // The text last coloured provisionally (see colourView), until an edit or the colouring gets
+    // there.
+    qint64 m_provisionalFrom = -1;
+    qint64 m_provisionalTo = -1;
     QTimer m_busyTimer;
     bool m_wideMeasureCache = false;
     // Where the gap of the component's style bytes was last put (an edit's place, the end after a

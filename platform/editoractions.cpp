@@ -17,6 +17,11 @@ void DocumentEditor::keyPressEvent(QKeyEvent *e)
 {
     busyOnLongLine();
     const int action = actionForKey(e->key(), e->modifiers());
+    if (action < 0 && typeAhead(e)) {
+        e->accept();
+        return;
+    }
+    applyTypedAhead();
     if (action >= 0) {
         runKeyAction(action);
         e->accept();
@@ -35,6 +40,7 @@ void DocumentEditor::keyPressEvent(QKeyEvent *e)
 
 void DocumentEditor::mousePressEvent(QMouseEvent *e)
 {
+    applyTypedAhead();
     busyOnLongLine();
     QsciScintilla::mousePressEvent(e);
 }
@@ -47,6 +53,7 @@ void DocumentEditor::mouseReleaseEvent(QMouseEvent *e)
 
 void DocumentEditor::inputMethodEvent(QInputMethodEvent *e)
 {
+    applyTypedAhead();
     busyOnLongLine();
     QsciScintilla::inputMethodEvent(e);
     settle();

@@ -1,11 +1,17 @@
 // The editor on lines of megabytes (minified pages): the caret's column counted from marks along
-// the line, and a busy cursor while such a line is laid out.
+// the line, a busy cursor while such a line is laid out, and keys typed meanwhile put in together.
 #include "platform/documenteditor.h"
+#include "platform/keymap.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -18,29 +24,93 @@ constexpr qint64 kLongLine = 1 << 20;
 constexpr int kBusyAtMostMs = 500;
 }
 
+// Whether the caret's line or a line on screen is long enough to take a noticeable time to lay out.
+bool DocumentEditor::longLineInView() const
+{
+    // A long line needs a document at least that long: a short one has nothing to look for.
+    if (length() < kLongLine) {
+        return false;
+    }
+    auto isLong
+        = [this](long line) { return SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) >= kLongLine; };
+    if (isLong(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS))))) {
+        return true;
+    }
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
+    for (long i = 0; i < shown; ++i) {
+        if (isLong(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + i)))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Shows a busy cursor until the next paint when the caret's line or a line on screen is long: what
 // follows (a key, a click, the first paint of a text) may lay it out again.
 void DocumentEditor::busyOnLongLine()
 {
-    // A long line needs a document at least that long: a short one has nothing to look for.
-    if (m_busy || length() < kLongLine) {
-        return;
-    }
-    auto isLong
-        = [this](long line) { return SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) >= kLongLine; };
-    bool found
-        = isLong(SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS))));
-    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long shown = SendScintilla(SCI_LINESONSCREEN) + 1;
-    for (long i = 0; i < shown && !found; ++i) {
-        found = isLong(SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(first + i)));
-    }
-    if (!found) {
+    if (m_busy || !longLineInView()) {
         return;
     }
     m_busy = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_busyTimer.start(kBusyAtMostMs);
+}
+
+// A character typed on a long line is kept, to go in with any others that arrive before the event
+// loop turns (keys a fast typist pressed while the line was being laid out), so that the line is
+// laid out once for all of them rather than once for each. Only plain typing: one empty selection,
+// insert mode. Returns whether the key was kept.
+bool DocumentEditor::typeAhead(QKeyEvent *e)
+{
+    if (!isPlainTyping(e)) {
+        return false;
+    }
+    const QString text = e->text();
+    if (m_typedAhead.isEmpty()) {
+        const long line
+            = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(SendScintilla(SCI_GETCURRENTPOS)));
+        if (SendScintilla(SCI_LINELENGTH, static_cast<unsigned long>(line)) < kLongLine
+            || SendScintilla(SCI_GETREADONLY) || SendScintilla(SCI_GETOVERTYPE) || SendScintilla(SCI_GETSELECTIONS) != 1
+            || !SendScintilla(SCI_GETSELECTIONEMPTY) || SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL) > 0) {
+            return false;
+        }
+        QMetaObject::invokeMethod(this, &DocumentEditor::applyTypedAhead, Qt::QueuedConnection);
+    }
+    m_typedAhead += text.toUtf8();
+    return true;
+}
+
+// Puts in what was typed ahead, as typing would: at the caret, one step with the typing around it
+// for undo.
+void DocumentEditor::applyTypedAhead()
+{
+    if (m_typedAhead.isEmpty()) {
+        return;
+    }
+    const QByteArray text = std::exchange(m_typedAhead, QByteArray());
+    busyOnLongLine();
+    insertAtCaret(text);
+    settle();
+}
+
+// A key that types printable text, with no action of the keystroke table.
+bool DocumentEditor::isPlainTyping(QKeyEvent *e)
+{
+    const QString text = e->text();
+    return !text.isEmpty() && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })
+        && actionForKey(e->key(), e->modifiers()) < 0;
+}
+
+// A shortcut (the window's commands) acts on what was typed before it.
+bool DocumentEditor::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride && !isPlainTyping(static_cast<QKeyEvent *>(e))) {
+        applyTypedAhead();
+    }
+    return QsciScintilla::event(e);
 }
 
 void DocumentEditor::endBusy()
@@ -52,10 +122,28 @@ void DocumentEditor::endBusy()
     }
 }
 
+// The editor's first paint with a long line in view shows the paper alone, under a busy cursor,
+// and the text a moment later: the window (frame, tabs, status bar) is then on the screen while
+// the line is laid out, instead of staying unpainted until it is.
 void DocumentEditor::paintEvent(QPaintEvent *e)
 {
+    const bool first = !m_painted;
+    m_painted = true;
+    if (first && longLineInView()) {
+        busyOnLongLine();
+        const long paper = SendScintilla(SCI_STYLEGETBACK, static_cast<unsigned long>(STYLE_DEFAULT));
+        QPainter(viewport()).fillRect(e->rect(), QColor(paper & 0xff, (paper >> 8) & 0xff, (paper >> 16) & 0xff));
+        QTimer::singleShot(0, viewport(), qOverload<>(&QWidget::update));
+        return;
+    }
+    const qint64 styled = colourView();
     QsciScintilla::paintEvent(e);
+    if (styled >= 0) {
+        SendScintilla(SCI_STARTSTYLING, static_cast<unsigned long>(styled), 0L);
+    }
     endBusy();
+    // The paint may have coloured a line too long for the background.
+    queueBackgroundStyling();
 }
 
 int DocumentEditor::caretColumn() const

@@ -9,10 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # what the site-search benchmark compares against.
 # xdotool, libx11-dev: the crash-recovery test types into the real program on a virtual screen.
 # lintian, appstream, man-db: the Debian package's checks; file and dpkg-dev find its libraries.
+# fonts-urw-base35: the URW Courier that stands in for "Courier New" on many systems, whose
+# ligatures the fixed-pitch test measures.
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqscintilla2-qt6-dev
           dpkg-dev patch fonts-dejavu-core xvfb xauth desktop-file-utils ccache xdg-utils pkgconf
           libtidy-dev libxml2-dev w3c-sgml-lib libpcre2-dev xdotool libx11-dev lintian appstream man-db file
-          tidy default-jre-headless php-cli qt6-declarative-dev libgit2-dev ripgrep qt6-webengine-dev)
+          tidy default-jre-headless php-cli qt6-declarative-dev libgit2-dev ripgrep qt6-webengine-dev
+          fonts-urw-base35)
 # npm fetches the Nu Html Checker's jar and the typing help's data and abbreviation engine (below);
 # any npm will do (a Node.js of the system's own may bring it already).
 command -v npm >/dev/null || packages+=(npm)

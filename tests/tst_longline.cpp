@@ -6,6 +6,7 @@
 #include "platform/textsearch.h"
 #include "tests/testfiles.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +28,23 @@ long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long 
     return editor->SendScintilla(msg, w, l);
 }
 
+// The component's range of text for SCI_GETSTYLEDTEXT.
+struct StyledRange {
+    long from;
+    long to;
+    char *text;
+};
+
 // The style byte of every character, as the editor has them now.
 QByteArray styles(QsciScintillaBase *editor)
 {
     const long n = sci(editor, S::SCI_GETLENGTH);
+    QByteArray styled(2 * n + 2, '\0');
+    StyledRange range { 0, n, styled.data() };
+    editor->SendScintilla(S::SCI_GETSTYLEDTEXT, 0UL, &range);
     QByteArray out(n, '\0');
     for (long i = 0; i < n; ++i) {
-        out[i] = static_cast<char>(sci(editor, S::SCI_GETSTYLEAT, static_cast<unsigned long>(i)));
+        out[i] = styled[2 * i + 1];
     }
     return out;
 }
@@ -76,11 +87,14 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void megabyteLine();
+    void randomEdits();
     void caretPositions_data();
     void caretPositions();
     void caretColumn();
     void busyCursor_data();
     void busyCursor();
+    void firstPaint();
+    void typingAhead();
     void gapAtCaret();
     void measureCache();
 
@@ -160,6 +174,8 @@ void TestLongLine::megabyteLine()
     // Typing at the start, in the middle (in the text between two tags) and at the end.
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("<p>"));
+    // Typing on a line this long goes in together at the next turn of the event loop.
+    QCoreApplication::processEvents();
     expected.prepend("<p>");
     QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), 3);
     settled();
@@ -175,6 +191,7 @@ void TestLongLine::megabyteLine()
 
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("<!-- end"));
+    QCoreApplication::processEvents();
     expected.append("<!-- end");
     QCOMPARE(sci(editor, S::SCI_GETCURRENTPOS), expected.size());
     settled();
@@ -185,6 +202,70 @@ void TestLongLine::megabyteLine()
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!editor->isModified());
     QCOMPARE(firstDifference(readAll(path), expected + '\n'), -1);
+}
+
+// Edits at a hundred random places of a line of a megabyte, each followed by a paint, which colours
+// the line again from a place within it where the lexer's state was recorded: after each, the
+// colours equal those of the same text coloured from scratch. The edits open and close tags,
+// comments, scripts, styles, PHP and strings, and take text out, so that every state the line can
+// be in meets an edit.
+void TestLongLine::randomEdits()
+{
+    // The component's private call to the HTML lexer that answers the last place at or before a
+    // position where lexing may start again, and how far before an edit one is found.
+    constexpr unsigned long kSafePointCall = 0x5afe;
+    constexpr qint64 kSafeReach = 16 << 10;
+    QByteArray expected = kUnit.repeated((1 << 20) / kUnit.size() + 1);
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(1000, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(expected);
+    editor.viewport()->repaint();
+    // The lexer recorded places to start again from along the line (an edit that opens a comment
+    // leaves none after it until the comment closes).
+    for (const qsizetype at : { expected.size() / 3, expected.size() - 10 }) {
+        qint64 safe = at;
+        QVERIFY(editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &safe) != 0);
+        QVERIFY2(safe <= at && at - safe < kSafeReach, qPrintable(QString::number(at - safe)));
+    }
+    const QList<QByteArray> pieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
+        "<script>var a = '<b>'; /* c", "*/</script>", "<style>p { color: red }</style>", "<", "&amp;", " " };
+    // Another seed tries other places: VELLUMARK_LONGLINE_SEED=<seed> build/tests/tst_longline randomEdits.
+    const quint32 seed = qEnvironmentVariableIsSet("VELLUMARK_LONGLINE_SEED")
+        ? qEnvironmentVariable("VELLUMARK_LONGLINE_SEED").toUInt()
+        : 20270104u;
+    qInfo("seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int edit = 0; edit < 100; ++edit) {
+        const qsizetype at = random.bounded(static_cast<int>(expected.size()));
+        sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(at));
+        if (random.bounded(4) == 0) {
+            const qsizetype n = std::min<qsizetype>(random.bounded(1, 40), expected.size() - at);
+            sci(&editor, S::SCI_DELETERANGE, static_cast<unsigned long>(at), static_cast<long>(n));
+            expected.remove(at, n);
+        } else {
+            const QByteArray piece = pieces.at(random.bounded(static_cast<int>(pieces.size())));
+            sci(&editor, S::SCI_ADDTEXT, static_cast<unsigned long>(piece.size()),
+                reinterpret_cast<long>(piece.constData()));
+            expected.insert(at, piece);
+        }
+        editor.viewport()->repaint();
+        QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
+        DocumentEditor fresh;
+        fresh.setSyntax(QStringLiteral("html"));
+        fresh.loadBytes(expected);
+        sci(&fresh, S::SCI_COLOURISE, 0, -1);
+        const qsizetype differs = firstDifference(styles(&editor), styles(&fresh));
+        QVERIFY2(differs < 0,
+            qPrintable(QStringLiteral("edit %1 at %2, seed %3: styles differ at %4")
+                           .arg(edit)
+                           .arg(at)
+                           .arg(seed)
+                           .arg(differs)));
+    }
+    QCOMPARE(firstDifference(editor.bytes(), expected), -1);
 }
 
 void TestLongLine::caretPositions_data()
@@ -221,7 +302,21 @@ void TestLongLine::caretPositions()
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     const QByteArray bytes = text.toUtf8();
     editor.loadBytes(bytes);
-    QCOMPARE(QFontInfo(styleFont(&editor, 0)).fixedPitch(), fixedPitch);
+    // Fixed pitch as the component tells it: every printable ASCII character laid out alone
+    // advances by the same amount (some fixed-pitch fonts do not say they are).
+    const QFont font = styleFont(&editor, 0);
+    auto advance = [&](QChar c) {
+        QTextLayout one(QString(c), font, editor.viewport());
+        one.beginLayout();
+        const QTextLine line = one.createLine();
+        one.endLayout();
+        return line.cursorToX(1);
+    };
+    bool sameAdvance = true;
+    for (char16_t c = 0x21; c < 0x7f; ++c) {
+        sameAdvance = sameAdvance && advance(QChar(c)) == advance(QLatin1Char(' '));
+    }
+    QCOMPARE(sameAdvance, fixedPitch);
 
     QTextLayout layout(text, styleFont(&editor, 0), editor.viewport());
     layout.beginLayout();
@@ -315,11 +410,13 @@ void TestLongLine::busyCursor()
     editor.viewport()->repaint();
     QVERIFY(!QApplication::overrideCursor());
 
+    // The cursor at the first paint after the key (the key's character may go in only at the next
+    // turn of the event loop, see typeAhead).
     struct PaintWatch : QObject {
-        int shape = -1;
+        int shape = -2;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::Paint) {
+            if (e->type() == QEvent::Paint && shape == -2) {
                 shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1;
             }
             return false;
@@ -328,10 +425,102 @@ void TestLongLine::busyCursor()
     editor.viewport()->installEventFilter(&watch);
     QTest::keyClick(&editor, Qt::Key_A);
     QCOMPARE(QApplication::overrideCursor() != nullptr, busy);
+    QCoreApplication::processEvents();
     editor.viewport()->repaint();
     QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(editor.bytesRange(0, 1), QByteArray("a"));
+}
+
+// Shown with a line of megabytes in view, the editor paints at once under a busy cursor, before
+// the line is coloured and laid out, so that the window is on the screen while that takes; the text
+// follows at the next turn of the event loop.
+void TestLongLine::firstPaint()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 400);
+    editor.loadBytes(QByteArray("<p>x</p>").repeated(1 << 18));
+    struct PaintWatch : QObject {
+        DocumentEditor *editor = nullptr;
+        QList<int> shapes;
+        QList<long> styled;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                shapes << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+                styled << sci(editor, S::SCI_GETENDSTYLED);
+            }
+            return false;
+        }
+    } watch;
+    watch.editor = &editor;
+    editor.viewport()->installEventFilter(&watch);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QTRY_VERIFY(watch.shapes.size() >= 2);
+    // Seen as the second paint begins: the first one did not colour the line (the background may
+    // have coloured a piece of it since), and the busy cursor stays up until the text is painted.
+    QVERIFY(watch.styled.at(1) < (1 << 18) * 8 / 2);
+    QCOMPARE(watch.shapes.at(0), int(Qt::WaitCursor));
+    QCOMPARE(watch.shapes.at(1), int(Qt::WaitCursor));
+    QVERIFY(!QApplication::overrideCursor());
+    // The text painted: its line is coloured now.
+    QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) >= (1 << 18) * 8);
+    QCOMPARE(editor.bytesRange(0, 3), QByteArray("<p>"));
+}
+
+// Keys that reach the editor together on a line of megabytes (typed while it was being laid out)
+// go in together, as one edit that the line is laid out once for; undo takes them out with the
+// typing before them, as it does keys typed one by one. A key with an action, a click or a
+// shortcut puts in what was typed before it first.
+void TestLongLine::typingAhead()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QByteArray line = QByteArray("<p>x</p>").repeated(1 << 17);
+    editor.loadBytes(line);
+    editor.viewport()->repaint();
+    QSignalSpy edited(&editor, &DocumentEditor::edited);
+    auto post = [&](Qt::Key key, const QString &text) {
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(&editor, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    };
+    QTest::keyClicks(&editor, QStringLiteral("ab"));
+    QCoreApplication::processEvents();
+    QCOMPARE(edited.count(), 1);
+    const QString typed = QStringLiteral("<i>\u00e9t\u00e9</i>");
+    for (const QChar c : typed) {
+        post(Qt::Key_unknown, QString(c));
+    }
+    post(Qt::Key_Backspace, QString());
+    post(Qt::Key_unknown, QStringLiteral("!"));
+    QCoreApplication::processEvents();
+    QByteArray expected = "ab" + typed.toUtf8();
+    expected.chop(1);
+    expected += "!" + line;
+    QTRY_COMPARE(editor.length(), expected.size());
+    QCOMPARE(editor.bytesRange(0, expected.size() - line.size()), expected.left(expected.size() - line.size()));
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), expected.size() - line.size());
+    // The typed keys before the Backspace, the Backspace, the key after it.
+    QCOMPARE(edited.count(), 4);
+
+    // Undo: the key after the Backspace, the Backspace, then all the typing before it at once.
+    sci(&editor, S::SCI_UNDO);
+    sci(&editor, S::SCI_UNDO);
+    QCOMPARE(editor.bytesRange(0, 2 + typed.toUtf8().size()), "ab" + typed.toUtf8());
+    sci(&editor, S::SCI_UNDO);
+    QCOMPARE(firstDifference(editor.bytes(), line), -1);
+    QVERIFY(!editor.isModified());
+
+    // Saving puts in what was typed before it.
+    QTest::keyClick(&editor, Qt::Key_Q);
+    QTemporaryDir dir;
+    editor.saveFile(dir.filePath(QStringLiteral("typed.html")));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("typed.html"))).left(2), QByteArray("q<"));
 }
 
 // In a document of many megabytes the component's buffer gap follows the caret while the program is
