@@ -1,10 +1,39 @@
 #include "core/sitehits.h"
 
+#include <QChar>
+
 namespace
 {
 bool isContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// How many bytes the character at p[i] takes: a valid UTF-8 sequence is one character; a byte
+// outside one (a Latin-1 letter, a lone continuation byte, a cut, overlong or surrogate sequence,
+// a non-character such as U+FFFF) is a character of its own, as the editor shows it.
+qint64 characterWidth(const char *p, qint64 i, qint64 size)
+{
+    const auto lead = static_cast<unsigned char>(p[i]);
+    const int width = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF             ? 3
+        : lead >= 0xF0 && lead <= 0xF4             ? 4
+                                                   : 1;
+    if (width == 1 || size - i < width) {
+        return 1;
+    }
+    char32_t cp = lead & (0x7F >> width);
+    for (int k = 1; k < width; ++k) {
+        if (!isContinuation(p[i + k])) {
+            return 1;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(p[i + k]) & 0x3F);
+    }
+    static constexpr char32_t least[5] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (cp < least[width] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF || QChar::isNonCharacter(cp)) {
+        return 1;
+    }
+    return width;
 }
 
 QString count(qint64 n, const char *one, const char *many)
@@ -46,7 +75,8 @@ SiteHit LinePlacer::place(qint64 start, qint64 end)
 {
     const char *p = m_text.data();
     const qint64 size = m_text.size();
-    for (qint64 i = m_counted; i < start; ++i) {
+    qint64 i = m_counted;
+    while (i < start) {
         const char c = p[i];
         if (c == '\n' || (c == '\r' && (i + 1 >= size || p[i + 1] != '\n'))) {
             ++m_line;
@@ -54,11 +84,13 @@ SiteHit LinePlacer::place(qint64 start, qint64 end)
             m_column = 0;
         } else if (c == '\t') {
             m_column = (m_column / m_tabWidth + 1) * m_tabWidth;
-        } else if (c != '\r' && !isContinuation(c)) {
+        } else if (c != '\r') {
             ++m_column;
+            i += characterWidth(p, i, size) - 1;
         }
+        ++i;
     }
-    m_counted = std::max(m_counted, start);
+    m_counted = std::max(m_counted, i);
     if (m_lineEnd < start) {
         m_lineEnd = start;
         while (m_lineEnd < size && p[m_lineEnd] != '\n' && p[m_lineEnd] != '\r') {

@@ -1,6 +1,7 @@
 #include "platform/bytesearch.h"
 #include "platform/documenteditor.h"
 #include "platform/filestamp.h"
+#include "platform/sitedocuments.h"
 #include "platform/sitesearch.h"
 #include "platform/sitewalk.h"
 #include "tests/testfiles.h"
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void newSearchEndsTheOneBefore();
     void sameMatchesAsTheEditor_data();
     void sameMatchesAsTheEditor();
+    void placedAsTheStatusBarCounts_data();
+    void placedAsTheStatusBarCounts();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -281,6 +284,35 @@ void TestSiteSearch::sameMatchesAsTheEditor()
     }));
     QVERIFY(!inEditor.isEmpty());
     QCOMPARE(inBytes, inEditor);
+}
+
+void TestSiteSearch::placedAsTheStatusBarCounts_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::newRow("latin-1 text") << QByteArray("caf\xe9 \xa9 2005 x\n\xb0x \xa0\tx\n");
+    QTest::newRow("cut sequences") << QByteArray("\xe2\x82 x \xf0\x9f\x98 x \xc3x\r\n\xed\xa0\x80x");
+    QTest::newRow("overlong and lone continuation bytes") << QByteArray("\xc0\xaf x\r\x80\x80\x80\tx\rx");
+    QTest::newRow("valid characters of every width")
+        << QByteArray("\xc3\xa9\xe2\x80\x94\xf0\x9f\x98\x80 x\n\t\xe6\x97\xa5\tx \xef\xbf\xbf x");
+}
+
+// A match is placed on the line and column the status bar shows with the caret at its start,
+// whatever bytes come before it on its line.
+void TestSiteSearch::placedAsTheStatusBarCounts()
+{
+    QFETCH(QByteArray, document);
+    DocumentEditor editor;
+    editor.loadBytes(document);
+    LinePlacer placer(document, editorTabWidth(&editor));
+    int placed = 0;
+    for (qint64 at = document.indexOf('x'); at >= 0; at = document.indexOf('x', at + 1)) {
+        const SiteHit hit = placer.place(at, at + 1);
+        showMatchInEditor(&editor, at, at);
+        QCOMPARE(hit.line, editor.caretRow());
+        QCOMPARE(hit.column, editor.caretColumn());
+        ++placed;
+    }
+    QVERIFY(placed >= 3);
 }
 
 QTEST_MAIN(TestSiteSearch)
