@@ -13,20 +13,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSet>
 
 namespace
 {
 // Replaces every match in the file's document (opened when it is not yet) as one undo step, and
-// saves it when asked; returns how many it replaced, and whether it saved.
-qint64 replaceInDocument(
-    const QString &path, const SearchPattern &pattern, const QByteArray &replacement, bool save, bool *saved)
+// saves it when asked; returns how many it replaced, and whether it saved. A document already in
+// `replaced` (its file met under another name, through a link) is left as it is: its matches were
+// replaced once.
+qint64 replaceInDocument(const QString &path, const SearchPattern &pattern, const QByteArray &replacement, bool save,
+    bool *saved, QSet<DocumentEditor *> *replaced)
 {
     DocumentEditor *editor = nullptr;
     qint64 count = 0;
     const bool opened = runCommand([&] {
         NewDocument(QByteArray(), path, QStringLiteral("html"));
         editor = DocumentTabs::activeEditor();
-        count = replaceMatches(editor, pattern, replacement, 0, editor->length()).value_or(0);
+        if (editor && !replaced->contains(editor)) {
+            replaced->insert(editor);
+            count = replaceMatches(editor, pattern, replacement, 0, editor->length()).value_or(0);
+        }
     });
     if (!opened || !editor || count <= 0) {
         return 0;
@@ -65,9 +71,11 @@ void SiteSearchPanel::askAndReplace()
     QList<QPair<QString, qint64>> written;
     qint64 total = 0;
     int changed = 0;
+    QSet<DocumentEditor *> replaced;
     for (const QString &path : std::as_const(paths)) {
         bool saved = false;
-        const qint64 count = replaceInDocument(path, m_query.pattern, ReplaceText->text().toUtf8(), save, &saved);
+        const qint64 count
+            = replaceInDocument(path, m_query.pattern, ReplaceText->text().toUtf8(), save, &saved, &replaced);
         total += count;
         changed += count > 0 ? 1 : 0;
         if (saved) {

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void openModifiedDocumentSearchedInItsText();
     void replaceIntoDocumentsUndoneAndSaved();
     void replaceAndSaveKeepsAFileWhoseWriteFails();
+    void replaceOnceInAFileTwoNamesReach();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -326,6 +327,23 @@ void TestSite::replaceAndSaveKeepsAFileWhoseWriteFails()
         QByteArray("<h1>About</h1>\n<p class=\"x\">Contact</p>\n<p class=\"x\">Contact us</p>\n"));
     QCOMPARE(m_app.prompts().infos.first(),
         QStringLiteral("Replace in Files|4 matches replaced in 2 files, saved:\n\nabout.html: 2\nindex.html: 2"));
+}
+
+// A file the search meets under two names (a link beside it) is one document, and its matches
+// are replaced once, even where the replacement holds the text searched for.
+void TestSite::replaceOnceInAFileTwoNamesReach()
+{
+    QVERIFY(QFile::link(path("index.html"), path("home.html")));
+    QVERIFY(startInFolder());
+    findInFiles(QStringLiteral("one"));
+    m_app.prompts().choices << QStringLiteral("Replace and Save");
+    panel()->ReplaceText->setText(QStringLiteral("one more"));
+    QTest::mouseClick(panel()->ReplaceButton, Qt::LeftButton);
+    QTRY_COMPARE(m_app.prompts().infos.size(), 1);
+    QCOMPARE(m_app.tabs()->count(), 2);
+    QCOMPARE(readAll(path("index.html")), QByteArray("<h1>Home</h1>\n<p>one more</p>\n<p>two</p>\n"));
+    QCOMPARE(m_app.prompts().infos.first(),
+        QStringLiteral("Replace in Files|1 match replaced in 1 file, saved:\n\nhome.html: 1"));
 }
 
 QTEST_MAIN(TestSite)
