@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void showsTheActiveDocument();
     void typingChangesThePage_data();
     void typingChangesThePage();
+    void typingWhileAFileIsStillLoading();
     void folderFilesResolve_data();
     void folderFilesResolve();
     void phpAndCssDocuments();
@@ -202,6 +205,32 @@ void TestLivePreview::typingChangesThePage()
     QVERIFY(waitFor(QStringLiteral("document.getElementById('t').textContent"), QStringLiteral("abcd")));
     QCOMPARE(evaluate(QStringLiteral("performance.timeOrigin")) == page, inPlace);
     QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('hr').length")), QVariant(script.isEmpty() ? 0 : 1));
+}
+
+void TestLivePreview::typingWhileAFileIsStillLoading()
+{
+    // A server that takes the picture's request and never answers: the page never finishes loading.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            held << socket;
+        }
+    });
+    const QByteArray picture = "<img src=\"http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/x.png\">";
+    const QString path = m_dir.filePath(QStringLiteral("slow.html"));
+    QVERIFY(writeFile(path, "<p id=\"t\">ab</p>" + picture));
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_F12);
+    const QString text = QStringLiteral("document.getElementById('t') ? document.getElementById('t').textContent : ''");
+    QVERIFY(waitFor(text, QStringLiteral("ab")));
+    QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), kWaitMs);
+    QTest::keyClick(editor(), Qt::Key_End);
+    QTest::keyClicks(editor(), QStringLiteral("<p id=\"u\">typed</p>"));
+    QCOMPARE(editor()->bytes(), "<p id=\"t\">ab</p>" + picture + "<p id=\"u\">typed</p>");
+    QVERIFY(waitFor(QStringLiteral("document.getElementById('u') !== null"), true));
 }
 
 void TestLivePreview::folderFilesResolve_data()

@@ -210,7 +210,10 @@
     // pages of megabytes): reading it once more would cost more than it saves.
     var largest = 80000;
 
-    window.addEventListener('load', function () {
+    // The page can be changed once its text is parsed: the files it uses may take long, or never
+    // come (a server that does not answer).
+    document.addEventListener('DOMContentLoaded', function () {
+        console.info(token + 'ready');
         if (document.getElementsByTagName('*').length > largest) {
             return;
         }

@@ -155,7 +155,7 @@ void PreviewView::buildPage()
     m_updateWatch->setSingleShot(true);
     connect(m_updateWatch, &QTimer::timeout, this, &PreviewView::reload);
     m_page->setBackgroundColor(Qt::white);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::loadFinished);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::navigationDone);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status != QWebEnginePage::NormalTerminationStatus) {
@@ -201,6 +201,7 @@ void PreviewView::load()
     m_loadAgain = false;
     if (m_page->url() != url) {
         m_fresh = false;
+        m_navigating = true;
         m_page->load(url);
     } else if (m_fresh || m_sheet || m_large) {
         reload();
@@ -221,11 +222,25 @@ void PreviewView::reload()
 {
     m_updateWatch->stop();
     m_fresh = false;
+    m_navigating = true;
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+// A page loaded has its text parsed (told by the preview's script) or has loaded, whichever is first.
+void PreviewView::navigationDone()
+{
+    if (m_navigating) {
+        m_navigating = false;
+        loadFinished();
+    }
 }
 
 void PreviewView::scriptMessage(const QString &message)
 {
+    if (message == QLatin1String("ready")) {
+        navigationDone();
+        return;
+    }
     if (message == QLatin1String("updated")) {
         if (m_updateWatch->isActive()) {
             loadFinished();
@@ -291,6 +306,7 @@ void PreviewView::rendererStopped(int status)
     m_updateWatch->stop();
     m_stopped = true;
     m_loading = false;
+    m_navigating = false;
     m_stoppedText->setText(stopReason(status));
     m_stoppedBar->show();
 }

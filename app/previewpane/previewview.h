@@ -34,6 +34,7 @@ private:
     void load();
     void reload();
     void loadFinished();
+    void navigationDone();
     void scriptMessage(const QString &message);
     void rendererStopped(int status);
     void reloadAfterStop();
@@ -49,6 +50,8 @@ private:
     std::function<void(qsizetype)> m_tagClicked;
     QString m_pageName;
     bool m_loading = false;
+    // A page is being loaded: it is done when its text is parsed or, failing that, when it has loaded.
+    bool m_navigating = false;
     bool m_loadAgain = false;
     bool m_fresh = true;
     bool m_sheet = false;
