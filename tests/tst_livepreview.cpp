@@ -55,6 +55,7 @@ private Q_SLOTS:
     void showsTheActiveDocument();
     void typingChangesThePage_data();
     void typingChangesThePage();
+    void typingWhileAFileIsStillLoading_data();
     void typingWhileAFileIsStillLoading();
     void folderFilesResolve_data();
     void folderFilesResolve();
@@ -207,9 +208,18 @@ void TestLivePreview::typingChangesThePage()
     QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('hr').length")), QVariant(script.isEmpty() ? 0 : 1));
 }
 
+void TestLivePreview::typingWhileAFileIsStillLoading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // A picture keeps the page from finishing; a script keeps the rest of its text from being read.
+    QTest::newRow("picture") << QByteArray("<img src=\"URL\">");
+    QTest::newRow("script") << QByteArray("<script src=\"URL\"></script>");
+}
+
 void TestLivePreview::typingWhileAFileIsStillLoading()
 {
-    // A server that takes the picture's request and never answers: the page never finishes loading.
+    QFETCH(QByteArray, file);
+    // A server that takes the file's request and never answers.
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
     QList<QTcpSocket *> held;
@@ -218,18 +228,19 @@ void TestLivePreview::typingWhileAFileIsStillLoading()
             held << socket;
         }
     });
-    const QByteArray picture = "<img src=\"http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/x.png\">";
+    file.replace("URL", QByteArray("http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/file"));
     const QString path = m_dir.filePath(QStringLiteral("slow.html"));
-    QVERIFY(writeFile(path, "<p id=\"t\">ab</p>" + picture));
+    QVERIFY(writeFile(path, "<p id=\"t\">ab</p>" + file));
     NewDocument(QByteArray(), path, QStringLiteral("html"));
     editor()->setFocus();
     QTest::keyClick(editor(), Qt::Key_F12);
     const QString text = QStringLiteral("document.getElementById('t') ? document.getElementById('t').textContent : ''");
     QVERIFY(waitFor(text, QStringLiteral("ab")));
     QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), kWaitMs);
-    QTest::keyClick(editor(), Qt::Key_End);
+    // At the start of the text, before the file.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClicks(editor(), QStringLiteral("<p id=\"u\">typed</p>"));
-    QCOMPARE(editor()->bytes(), "<p id=\"t\">ab</p>" + picture + "<p id=\"u\">typed</p>");
+    QCOMPARE(editor()->bytes(), "<p id=\"u\">typed</p><p id=\"t\">ab</p>" + file);
     QVERIFY(waitFor(QStringLiteral("document.getElementById('u') !== null"), true));
 }
 

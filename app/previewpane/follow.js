@@ -30,7 +30,7 @@
         return null;
     }
 
-    window.vellumarkScrollToTag = function (n) {
+    function scrollToTag(n) {
         var element = elementFor(n);
         if (!element) {
             return false;
@@ -40,6 +40,34 @@
             window.scrollBy(0, box.top - window.innerHeight / 3);
         }
         return true;
+    }
+
+    // Where elements are is known once the page's style sheets and pictures are in: when it has
+    // loaded, or a while after its text is read when some file of it is slow to come.
+    var laidOut = false;
+    var scrollPending = -1;
+    function settle() {
+        if (!laidOut) {
+            laidOut = true;
+            if (scrollPending >= 0) {
+                scrollToTag(scrollPending);
+            }
+        }
+    }
+    // (After the engine has put a page loaded again back where it was scrolled to.)
+    window.addEventListener('load', function () {
+        setTimeout(settle, 0);
+    });
+    document.addEventListener('DOMContentLoaded', function () {
+        setTimeout(settle, 2000);
+    });
+
+    window.vellumarkScrollToTag = function (n) {
+        if (!laidOut) {
+            scrollPending = n;
+            return true;
+        }
+        return scrollToTag(n);
     };
 
     document.addEventListener('click', function (event) {

@@ -19,6 +19,8 @@
 
 namespace
 {
+// How long an update in place, or a page's text being read, may take before the page is taken as
+// it stands: loaded again, or changed from then on (a script it waits for may never come).
 constexpr int kUpdateWatchMs = 5000;
 // A page larger than this is loaded again rather than changed in place, which would cost more.
 constexpr qsizetype kInPlaceLimit = 4 * 1024 * 1024;
@@ -153,7 +155,7 @@ void PreviewView::buildPage()
     m_page = new PreviewPage(m_profile, this, m_token, [this](const QString &message) { scriptMessage(message); });
     m_updateWatch = new QTimer(this);
     m_updateWatch->setSingleShot(true);
-    connect(m_updateWatch, &QTimer::timeout, this, &PreviewView::reload);
+    connect(m_updateWatch, &QTimer::timeout, this, [this] { m_navigating ? navigationDone() : reload(); });
     m_page->setBackgroundColor(Qt::white);
     connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::navigationDone);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
@@ -202,6 +204,7 @@ void PreviewView::load()
     if (m_page->url() != url) {
         m_fresh = false;
         m_navigating = true;
+        m_updateWatch->start(kUpdateWatchMs);
         m_page->load(url);
     } else if (m_fresh || m_sheet || m_large) {
         reload();
@@ -223,6 +226,7 @@ void PreviewView::reload()
     m_updateWatch->stop();
     m_fresh = false;
     m_navigating = true;
+    m_updateWatch->start(kUpdateWatchMs);
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
@@ -242,13 +246,13 @@ void PreviewView::scriptMessage(const QString &message)
         return;
     }
     if (message == QLatin1String("updated")) {
-        if (m_updateWatch->isActive()) {
+        if (m_updateWatch->isActive() && !m_navigating) {
             loadFinished();
         }
         return;
     }
     if (message == QLatin1String("reload")) {
-        if (m_updateWatch->isActive()) {
+        if (m_updateWatch->isActive() && !m_navigating) {
             reload();
         }
         return;
