@@ -57,6 +57,7 @@ private Q_SLOTS:
     void typingChangesThePage();
     void typingWhileAFileIsStillLoading_data();
     void typingWhileAFileIsStillLoading();
+    void typingIntoAPageOfAnotherEncoding();
     void folderFilesResolve_data();
     void folderFilesResolve();
     void phpAndCssDocuments();
@@ -242,6 +243,41 @@ void TestLivePreview::typingWhileAFileIsStillLoading()
     QTest::keyClicks(editor(), QStringLiteral("<p id=\"u\">typed</p>"));
     QCOMPARE(editor()->bytes(), "<p id=\"u\">typed</p><p id=\"t\">ab</p>" + file);
     QVERIFY(waitFor(QStringLiteral("document.getElementById('u') !== null"), true));
+}
+
+// A page that says it is in another encoding than UTF-8 shows its bytes read in that encoding, as
+// typed and as loaded.
+void TestLivePreview::typingIntoAPageOfAnotherEncoding()
+{
+    const QString path = m_dir.filePath(QStringLiteral("latin.html"));
+    const QByteArray page = "<meta charset=\"windows-1252\"><p id=\"t\">caf</p>";
+    QVERIFY(writeFile(path, page));
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    QVERIFY(openPane());
+    const QString text = QStringLiteral("document.getElementById('t').textContent");
+    QVERIFY(waitFor(text, QStringLiteral("caf")));
+    QCOMPARE(evaluate(QStringLiteral("document.characterSet")), QVariant(QStringLiteral("windows-1252")));
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Left);
+    }
+    QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+    // The editor writes the letter in UTF-8: two bytes, each a letter of its own in windows-1252.
+    QCOMPARE(editor()->bytes(), "<meta charset=\"windows-1252\"><p id=\"t\">caf\xc3\xa9</p>");
+    QVERIFY(waitFor(text, QStringLiteral("caf\u00c3\u00a9")));
+
+    // Said to be in UTF-8 now, the same bytes are one letter.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Right);
+    }
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    }
+    QTest::keyClicks(editor(), QStringLiteral("utf-8"));
+    QCOMPARE(editor()->bytes(), "<meta charset=\"utf-8\"><p id=\"t\">caf\xc3\xa9</p>");
+    QVERIFY(waitFor(text, QStringLiteral("caf\u00e9")));
+    QCOMPARE(evaluate(QStringLiteral("document.characterSet")), QVariant(QStringLiteral("UTF-8")));
 }
 
 void TestLivePreview::folderFilesResolve_data()

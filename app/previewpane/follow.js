@@ -215,6 +215,8 @@
         return new Promise(function (resolve, reject) {
             var request = new XMLHttpRequest();
             request.open('GET', location.href);
+            // Read in the page's own encoding, as the page itself was (not always UTF-8).
+            request.overrideMimeType('text/html; charset=' + document.characterSet);
             request.onload = function () {
                 resolve({ text: request.responseText,
                     doc: new DOMParser().parseFromString(request.responseText, 'text/html') });
@@ -253,12 +255,19 @@
         });
     });
 
+    // The encoding a page says it is in, as its meta elements say it.
+    function encodingOf(doc) {
+        return Array.prototype.map.call(doc.querySelectorAll('meta[charset], meta[http-equiv]'), function (meta) {
+            return (meta.getAttribute('charset') || '') + ';' + (meta.getAttribute('content') || '');
+        }).join('\n');
+    }
+
     // A page is changed in place only while its scripts have not changed it, when its scripts
-    // stay the same (they would not run again) and its mode (standards or quirks) too; otherwise
-    // it is loaded again, as a browser would load it.
+    // stay the same (they would not run again) and its mode (standards or quirks) and encoding
+    // too; otherwise it is loaded again, as a browser would load it.
     function inPlace(next) {
         return pristine && document.body && next.body && next.compatMode === document.compatMode
-            && scriptsOf(next) === scriptsOf(document);
+            && scriptsOf(next) === scriptsOf(document) && encodingOf(next) === encodingOf(document);
     }
 
     window.vellumarkUpdate = function () {
