@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,9 @@ private Q_SLOTS:
     void showsTheActiveDocument();
     void typingChangesThePage_data();
     void typingChangesThePage();
+    void typingWhileAFileIsStillLoading_data();
+    void typingWhileAFileIsStillLoading();
+    void typingIntoAPageOfAnotherEncoding();
     void folderFilesResolve_data();
     void folderFilesResolve();
     void phpAndCssDocuments();
@@ -202,6 +207,77 @@ void TestLivePreview::typingChangesThePage()
     QVERIFY(waitFor(QStringLiteral("document.getElementById('t').textContent"), QStringLiteral("abcd")));
     QCOMPARE(evaluate(QStringLiteral("performance.timeOrigin")) == page, inPlace);
     QCOMPARE(evaluate(QStringLiteral("document.querySelectorAll('hr').length")), QVariant(script.isEmpty() ? 0 : 1));
+}
+
+void TestLivePreview::typingWhileAFileIsStillLoading_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    // A picture keeps the page from finishing; a script keeps the rest of its text from being read.
+    QTest::newRow("picture") << QByteArray("<img src=\"URL\">");
+    QTest::newRow("script") << QByteArray("<script src=\"URL\"></script>");
+}
+
+void TestLivePreview::typingWhileAFileIsStillLoading()
+{
+    QFETCH(QByteArray, file);
+    // A server that takes the file's request and never answers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket *socket = server.nextPendingConnection()) {
+            held << socket;
+        }
+    });
+    file.replace("URL", QByteArray("http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/file"));
+    const QString path = m_dir.filePath(QStringLiteral("slow.html"));
+    QVERIFY(writeFile(path, "<p id=\"t\">ab</p>" + file));
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    editor()->setFocus();
+    QTest::keyClick(editor(), Qt::Key_F12);
+    const QString text = QStringLiteral("document.getElementById('t') ? document.getElementById('t').textContent : ''");
+    QVERIFY(waitFor(text, QStringLiteral("ab")));
+    QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), kWaitMs);
+    // At the start of the text, before the file.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(editor(), QStringLiteral("<p id=\"u\">typed</p>"));
+    QCOMPARE(editor()->bytes(), "<p id=\"u\">typed</p><p id=\"t\">ab</p>" + file);
+    QVERIFY(waitFor(QStringLiteral("document.getElementById('u') !== null"), true));
+}
+
+// A page that says it is in another encoding than UTF-8 shows its bytes read in that encoding, as
+// typed and as loaded.
+void TestLivePreview::typingIntoAPageOfAnotherEncoding()
+{
+    const QString path = m_dir.filePath(QStringLiteral("latin.html"));
+    const QByteArray page = "<meta charset=\"windows-1252\"><p id=\"t\">caf</p>";
+    QVERIFY(writeFile(path, page));
+    NewDocument(QByteArray(), path, QStringLiteral("html"));
+    QVERIFY(openPane());
+    const QString text = QStringLiteral("document.getElementById('t').textContent");
+    QVERIFY(waitFor(text, QStringLiteral("caf")));
+    QCOMPARE(evaluate(QStringLiteral("document.characterSet")), QVariant(QStringLiteral("windows-1252")));
+    QTest::keyClick(editor(), Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Left);
+    }
+    QTest::sendKeyEvent(QTest::Click, editor(), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+    // The editor writes the letter in UTF-8: two bytes, each a letter of its own in windows-1252.
+    QCOMPARE(editor()->bytes(), "<meta charset=\"windows-1252\"><p id=\"t\">caf\xc3\xa9</p>");
+    QVERIFY(waitFor(text, QStringLiteral("caf\u00c3\u00a9")));
+
+    // Said to be in UTF-8 now, the same bytes are one letter.
+    QTest::keyClick(editor(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Right);
+    }
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier);
+    }
+    QTest::keyClicks(editor(), QStringLiteral("utf-8"));
+    QCOMPARE(editor()->bytes(), "<meta charset=\"utf-8\"><p id=\"t\">caf\xc3\xa9</p>");
+    QVERIFY(waitFor(text, QStringLiteral("caf\u00e9")));
+    QCOMPARE(evaluate(QStringLiteral("document.characterSet")), QVariant(QStringLiteral("UTF-8")));
 }
 
 void TestLivePreview::folderFilesResolve_data()

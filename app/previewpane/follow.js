@@ -30,7 +30,7 @@
         return null;
     }
 
-    window.vellumarkScrollToTag = function (n) {
+    function scrollToTag(n) {
         var element = elementFor(n);
         if (!element) {
             return false;
@@ -40,6 +40,34 @@
             window.scrollBy(0, box.top - window.innerHeight / 3);
         }
         return true;
+    }
+
+    // Where elements are is known once the page's style sheets and pictures are in: when it has
+    // loaded, or a while after its text is read when some file of it is slow to come.
+    var laidOut = false;
+    var scrollPending = -1;
+    function settle() {
+        if (!laidOut) {
+            laidOut = true;
+            if (scrollPending >= 0) {
+                scrollToTag(scrollPending);
+            }
+        }
+    }
+    // (After the engine has put a page loaded again back where it was scrolled to.)
+    window.addEventListener('load', function () {
+        setTimeout(settle, 0);
+    });
+    document.addEventListener('DOMContentLoaded', function () {
+        setTimeout(settle, 2000);
+    });
+
+    window.vellumarkScrollToTag = function (n) {
+        if (!laidOut) {
+            scrollPending = n;
+            return true;
+        }
+        return scrollToTag(n);
     };
 
     document.addEventListener('click', function (event) {
@@ -187,6 +215,8 @@
         return new Promise(function (resolve, reject) {
             var request = new XMLHttpRequest();
             request.open('GET', location.href);
+            // Read in the page's own encoding, as the page itself was (not always UTF-8).
+            request.overrideMimeType('text/html; charset=' + document.characterSet);
             request.onload = function () {
                 resolve({ text: request.responseText,
                     doc: new DOMParser().parseFromString(request.responseText, 'text/html') });
@@ -210,7 +240,10 @@
     // pages of megabytes): reading it once more would cost more than it saves.
     var largest = 80000;
 
-    window.addEventListener('load', function () {
+    // The page can be changed once its text is parsed: the files it uses may take long, or never
+    // come (a server that does not answer).
+    document.addEventListener('DOMContentLoaded', function () {
+        console.info(token + 'ready');
         if (document.getElementsByTagName('*').length > largest) {
             return;
         }
@@ -222,12 +255,19 @@
         });
     });
 
+    // The encoding a page says it is in, as its meta elements say it.
+    function encodingOf(doc) {
+        return Array.prototype.map.call(doc.querySelectorAll('meta[charset], meta[http-equiv]'), function (meta) {
+            return (meta.getAttribute('charset') || '') + ';' + (meta.getAttribute('content') || '');
+        }).join('\n');
+    }
+
     // A page is changed in place only while its scripts have not changed it, when its scripts
-    // stay the same (they would not run again) and its mode (standards or quirks) too; otherwise
-    // it is loaded again, as a browser would load it.
+    // stay the same (they would not run again) and its mode (standards or quirks) and encoding
+    // too; otherwise it is loaded again, as a browser would load it.
     function inPlace(next) {
         return pristine && document.body && next.body && next.compatMode === document.compatMode
-            && scriptsOf(next) === scriptsOf(document);
+            && scriptsOf(next) === scriptsOf(document) && encodingOf(next) === encodingOf(document);
     }
 
     window.vellumarkUpdate = function () {

@@ -19,6 +19,8 @@
 
 namespace
 {
+// How long an update in place, or a page's text being read, may take before the page is taken as
+// it stands: loaded again, or changed from then on (a script it waits for may never come).
 constexpr int kUpdateWatchMs = 5000;
 // A page larger than this is loaded again rather than changed in place, which would cost more.
 constexpr qsizetype kInPlaceLimit = 4 * 1024 * 1024;
@@ -153,9 +155,9 @@ void PreviewView::buildPage()
     m_page = new PreviewPage(m_profile, this, m_token, [this](const QString &message) { scriptMessage(message); });
     m_updateWatch = new QTimer(this);
     m_updateWatch->setSingleShot(true);
-    connect(m_updateWatch, &QTimer::timeout, this, &PreviewView::reload);
+    connect(m_updateWatch, &QTimer::timeout, this, [this] { m_navigating ? navigationDone() : reload(); });
     m_page->setBackgroundColor(Qt::white);
-    connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::loadFinished);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &PreviewView::navigationDone);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
             if (status != QWebEnginePage::NormalTerminationStatus) {
@@ -201,6 +203,8 @@ void PreviewView::load()
     m_loadAgain = false;
     if (m_page->url() != url) {
         m_fresh = false;
+        m_navigating = true;
+        m_updateWatch->start(kUpdateWatchMs);
         m_page->load(url);
     } else if (m_fresh || m_sheet || m_large) {
         reload();
@@ -221,19 +225,34 @@ void PreviewView::reload()
 {
     m_updateWatch->stop();
     m_fresh = false;
+    m_navigating = true;
+    m_updateWatch->start(kUpdateWatchMs);
     m_page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+// A page loaded has its text parsed (told by the preview's script) or has loaded, whichever is first.
+void PreviewView::navigationDone()
+{
+    if (m_navigating) {
+        m_navigating = false;
+        loadFinished();
+    }
 }
 
 void PreviewView::scriptMessage(const QString &message)
 {
+    if (message == QLatin1String("ready")) {
+        navigationDone();
+        return;
+    }
     if (message == QLatin1String("updated")) {
-        if (m_updateWatch->isActive()) {
+        if (m_updateWatch->isActive() && !m_navigating) {
             loadFinished();
         }
         return;
     }
     if (message == QLatin1String("reload")) {
-        if (m_updateWatch->isActive()) {
+        if (m_updateWatch->isActive() && !m_navigating) {
             reload();
         }
         return;
@@ -291,6 +310,7 @@ void PreviewView::rendererStopped(int status)
     m_updateWatch->stop();
     m_stopped = true;
     m_loading = false;
+    m_navigating = false;
     m_stoppedText->setText(stopReason(status));
     m_stoppedBar->show();
 }

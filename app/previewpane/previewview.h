@@ -34,6 +34,7 @@ private:
     void load();
     void reload();
     void loadFinished();
+    void navigationDone();
     void scriptMessage(const QString &message);
     void rendererStopped(int status);
     void reloadAfterStop();
@@ -49,11 +50,14 @@ private:
     std::function<void(qsizetype)> m_tagClicked;
     QString m_pageName;
     bool m_loading = false;
+    // A page is being loaded: it is done when its text is read, when it has loaded, or when it has
+    // taken too long.
+    bool m_navigating = false;
     bool m_loadAgain = false;
     bool m_fresh = true;
     bool m_sheet = false;
     bool m_large = false;
-    // An update in place has not reported back yet; past this the page is loaded again instead.
+    // An update in place or a page being loaded has not reported back yet (see kUpdateWatchMs).
     QTimer *m_updateWatch = nullptr;
     bool m_stopped = false;
     qsizetype m_pendingTag = -1;
