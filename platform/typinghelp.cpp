@@ -38,6 +38,29 @@ CommentStyle commentStyleFor(Language language)
         return CommentStyle::Markup;
     }
 }
+
+// The line's bytes as text for the abbreviation engine, with the byte each of its UTF-16 units
+// starts at (and the bytes' end last): a byte that is not UTF-8 stands as one U+FFFD, so that
+// places in the text map back to the bytes exactly.
+QString lineAsText(const QByteArray &bytes, QList<qint64> *starts)
+{
+    QString text;
+    starts->clear();
+    for (qint64 i = 0; i < bytes.size();) {
+        const uchar lead = static_cast<uchar>(bytes[i]);
+        const qint64 n = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const QByteArrayView one = QByteArrayView(bytes).sliced(i, std::min(n, bytes.size() - i));
+        const bool valid = one.size() == n && one.isValidUtf8();
+        const QString decoded = valid ? QString::fromUtf8(one) : QString(QChar::ReplacementCharacter);
+        for (qsizetype k = 0; k < decoded.size(); ++k) {
+            starts->append(i);
+        }
+        text += decoded;
+        i += valid ? n : 1;
+    }
+    starts->append(bytes.size());
+    return text;
+}
 }
 
 TypingHelp::TypingHelp(DocumentEditor *editor)
@@ -311,13 +334,19 @@ bool TypingHelp::expandAbbreviation()
         ++indent;
     }
     options.baseIndent = QString::fromUtf8(before.left(indent));
-    const QString lineText = QString::fromUtf8(before);
-    const EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    QList<qint64> byteAt;
+    const QString lineText = lineAsText(before, &byteAt);
+    EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    // The abbreviation's own bytes are replaced: ones that are not UTF-8 would be lost.
+    if (expansion.expanded && !QByteArrayView(before).sliced(byteAt.value(expansion.start)).isValidUtf8()) {
+        expansion.expanded = false;
+        expansion.error = QStringLiteral("it holds bytes that are not UTF-8");
+    }
     if (!expansion.expanded) {
         say(QStringLiteral("The abbreviation does not expand: ") + expansion.error);
         return false;
     }
-    const qint64 from = lineStart + lineText.left(expansion.start).toUtf8().size();
+    const qint64 from = lineStart + byteAt.value(expansion.start);
     const QByteArray text = expansion.text.toUtf8();
     replaceRange(from, at, text);
     const qint64 caretAt = from + expansion.text.left(expansion.caret).toUtf8().size();
