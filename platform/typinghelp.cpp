@@ -244,7 +244,7 @@ bool TypingHelp::selectElement()
     return true;
 }
 
-void TypingHelp::toggleComment()
+bool TypingHelp::toggleComment()
 {
     const auto sci = [this](unsigned int m, qint64 w = 0) {
         return static_cast<qint64>(m_editor->SendScintilla(m, static_cast<unsigned long>(w)));
@@ -265,6 +265,9 @@ void TypingHelp::toggleComment()
     }
     const TextPieces text = pieces();
     const LanguagePlace place = languageAt(m_editor->syntax(), text, std::max(selStart, from + indent));
+    if (place.language == Language::None) {
+        return false;
+    }
     const QByteArray now = ::toggleComment(old, commentStyleFor(place.language));
     replaceRange(from, to, now);
     // The caret keeps its place in the text that did not change.
@@ -288,6 +291,7 @@ void TypingHelp::toggleComment()
     }
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
     m_editor->settle();
+    return true;
 }
 
 // Typing out the end tag that "</" completed goes over the completed text rather than doubling it.

@@ -121,6 +121,7 @@ void TestTypingHelp::toggleComment_data()
     QTest::newRow("script lines") << "html" << QByteArray("<script>\n^f();\n\ng();|\n</script>")
                                   << QByteArray("<script>\n// f();\n\n// g();\n</script>");
     QTest::newRow("PHP block") << "php" << QByteArray("<?php\n  $a = 1;|\n?>") << QByteArray("<?php\n  // $a = 1;\n?>");
+    QTest::newRow("plain text has no comments") << "" << QByteArray("a <b>|") << QByteArray("a <b>");
     QTest::newRow("CSS document") << "css" << QByteArray("p { color: red; }|") << QByteArray("/* p { color: red; } */");
 }
 
@@ -140,6 +141,10 @@ void TestTypingHelp::toggleComment()
     const QByteArray original = m_app.editor()->bytes();
     QTest::keyClick(m_app.editor(), Qt::Key_Slash, Qt::ControlModifier);
     QCOMPARE(m_app.editor()->bytes(), commented);
+    if (commented == original) {
+        QCOMPARE(m_app.window()->StatusPanel[2]->text(), QStringLiteral("Plain text has no comments"));
+        return;
+    }
     QTest::keyClick(m_app.editor(), Qt::Key_Slash, Qt::ControlModifier);
     QCOMPARE(m_app.editor()->bytes(), original);
     QTest::keyClick(m_app.editor(), Qt::Key_Z, Qt::ControlModifier);
