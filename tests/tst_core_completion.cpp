@@ -64,6 +64,12 @@ void TestCompletionData::request_data()
                                        << QByteArray("st");
     QTest::newRow("PHP after a string and a comment")
         << "php" << QByteArray("<?php $a = 'x//'; /* ' */ // \"\n st|") << int(K::Php) << "" << QByteArray("st");
+    QTest::newRow("far into a long PHP block")
+        << "php" << (QByteArray("<?php\n") + QByteArray("$a->b = $c < 1;\n").repeated(6000) + "str_re|") << int(K::Php)
+        << "" << QByteArray("str_re");
+    QTest::newRow("PHP block closed long ago")
+        << "php" << (QByteArray("<?php $a = 1; ?>\n") + QByteArray("<p>text</p>\n").repeated(8000) + "<str|")
+        << int(K::Elements) << "str" << QByteArray("str");
     QTest::newRow("CSS comment") << "css" << QByteArray("a { /* col|") << int(K::None) << "" << QByteArray("col");
     QTest::newRow("CSS after a comment") << "css" << QByteArray("a { /* x */ col|") << int(K::CssProperties) << ""
                                          << QByteArray("col");

@@ -121,6 +121,9 @@ void TestTypingHelp::toggleComment_data()
     QTest::newRow("script lines") << "html" << QByteArray("<script>\n^f();\n\ng();|\n</script>")
                                   << QByteArray("<script>\n// f();\n\n// g();\n</script>");
     QTest::newRow("PHP block") << "php" << QByteArray("<?php\n  $a = 1;|\n?>") << QByteArray("<?php\n  // $a = 1;\n?>");
+    const QByteArray longBlock = "<?php\n" + QByteArray("$a->b = $c < 1;\n").repeated(6000);
+    QTest::newRow("far into a long PHP block")
+        << "php" << (longBlock + "$x = 2;|\n?>") << (longBlock + "// $x = 2;\n?>");
     QTest::newRow("plain text has no comments") << "" << QByteArray("a <b>|") << QByteArray("a <b>");
     QTest::newRow("CSS document") << "css" << QByteArray("p { color: red; }|") << QByteArray("/* p { color: red; } */");
 }
