@@ -79,27 +79,71 @@ QByteArray toggleLines(const QByteArray &text)
     return out;
 }
 
-QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+// Where the content of `text` runs, its indentation, trailing blanks and line end left out.
+std::pair<qsizetype, qsizetype> contentOf(const QByteArray &text)
 {
     const qsizetype from = indentOf(text);
     qsizetype to = contentEnd(text);
     while (to > from && isBlank(text[to - 1])) {
         --to;
     }
-    const QByteArray inner = text.mid(from, to - from);
-    QByteArray out = text;
-    if (inner.startsWith(open) && inner.endsWith(close) && inner.size() >= open.size() + close.size()) {
-        qsizetype a = from + open.size();
-        qsizetype b = to - close.size();
-        if (a < b && out[a] == ' ') {
-            ++a;
-        }
-        if (b > a && out[b - 1] == ' ') {
-            --b;
-        }
-        return out.left(from) + out.mid(a, b - a) + out.mid(to);
+    return { from, to };
+}
+
+bool isComment(const QByteArray &inner, const QByteArray &open, const QByteArray &close)
+{
+    return inner.startsWith(open) && inner.endsWith(close) && inner.size() >= open.size() + close.size();
+}
+
+// `text` with the comment around its content taken off, with a blank inside each end.
+QByteArray uncommented(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+{
+    const auto [from, to] = contentOf(text);
+    qsizetype a = from + open.size();
+    qsizetype b = to - close.size();
+    if (a < b && text[a] == ' ') {
+        ++a;
     }
-    return out.left(from) + open + ' ' + inner + ' ' + close + out.mid(to);
+    if (b > a && text[b - 1] == ' ') {
+        --b;
+    }
+    return text.left(from) + text.mid(a, b - a) + text.mid(to);
+}
+
+// Lines commented one by one ("<!-- a -->" on each): each line's comment, or none.
+bool eachLineOneComment(const QList<QByteArray> &lines, const QByteArray &open, const QByteArray &close)
+{
+    qsizetype commented = 0;
+    for (const QByteArray &line : lines) {
+        const auto [from, to] = contentOf(line);
+        const QByteArray inner = line.mid(from, to - from);
+        if (inner.isEmpty()) {
+            continue;
+        }
+        if (!isComment(inner, open, close) || inner.indexOf(close, open.size()) != inner.size() - close.size()) {
+            return false;
+        }
+        ++commented;
+    }
+    return commented > 1;
+}
+
+QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+{
+    const QList<QByteArray> lines = splitLines(text);
+    if (eachLineOneComment(lines, open, close)) {
+        QByteArray out;
+        for (const QByteArray &line : lines) {
+            out += isEmptyLine(line) ? line : uncommented(line, open, close);
+        }
+        return out;
+    }
+    const auto [from, to] = contentOf(text);
+    const QByteArray inner = text.mid(from, to - from);
+    if (isComment(inner, open, close)) {
+        return uncommented(text, open, close);
+    }
+    return text.left(from) + open + ' ' + inner + ' ' + close + text.mid(to);
 }
 }
 
