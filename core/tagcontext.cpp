@@ -367,9 +367,8 @@ LanguagePlace languageAt(const QString &syntax, const TextPieces &text, qint64 p
     if (syntax == QLatin1String("php") && place.context.place != MarkupPlace::Php) {
         // A PHP file is often one block longer than the markup is read back: the block the place
         // is in is found however far back it opened, by its "<?" with no "?>" after it.
-        const qint64 close = text.lastIndexOf("?>", pos - 1);
-        const qint64 open = text.lastIndexOf("<?", pos - 1, close < 0 ? 0 : close + 2);
-        if (open >= 0) {
+        const qint64 open = text.lastIndexOf("<?", pos - 1);
+        if (open >= 0 && text.indexOf("?>", open + 2, pos - 1) < 0) {
             place.context = MarkupContext();
             place.context.place = MarkupPlace::Php;
             place.context.start = open;
