@@ -2,8 +2,18 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace
 {
+// Bytes put in or taken out at a place of the lines toggled.
+struct Edit {
+    qsizetype at;
+    qsizetype inserted;
+    qsizetype removed;
+};
+using Edits = QList<Edit>;
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -50,7 +60,7 @@ bool isEmptyLine(const QByteArray &line)
     return indentOf(line) == contentEnd(line);
 }
 
-QByteArray toggleLines(const QByteArray &text)
+QByteArray toggleLines(const QByteArray &text, Edits *edits)
 {
     QList<QByteArray> lines = splitLines(text);
     bool allCommented = true;
@@ -62,19 +72,21 @@ QByteArray toggleLines(const QByteArray &text)
         }
     }
     QByteArray out;
+    qsizetype lineStart = 0;
     for (QByteArray &line : lines) {
         const qsizetype at = indentOf(line);
+        const qsizetype size = line.size();
         if (anyContent && isEmptyLine(line)) {
             out += line;
-            continue;
-        }
-        if (allCommented && anyContent) {
+        } else if (allCommented && anyContent) {
             const qsizetype n = line.mid(at + 2, 1) == " " ? 3 : 2;
-            line.remove(at, n);
+            edits->append({ lineStart + at, 0, n });
+            out += line.remove(at, n);
         } else {
-            line.insert(at, "// ");
+            edits->append({ lineStart + at, 3, 0 });
+            out += line.insert(at, "// ");
         }
-        out += line;
+        lineStart += size;
     }
     return out;
 }
@@ -96,7 +108,8 @@ bool isComment(const QByteArray &inner, const QByteArray &open, const QByteArray
 }
 
 // `text` with the comment around its content taken off, with a blank inside each end.
-QByteArray uncommented(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+QByteArray uncommented(
+    const QByteArray &text, const QByteArray &open, const QByteArray &close, Edits *edits, qsizetype base = 0)
 {
     const auto [from, to] = contentOf(text);
     qsizetype a = from + open.size();
@@ -107,6 +120,8 @@ QByteArray uncommented(const QByteArray &text, const QByteArray &open, const QBy
     if (b > a && text[b - 1] == ' ') {
         --b;
     }
+    edits->append({ base + from, 0, a - from });
+    edits->append({ base + b, 0, to - b });
     return text.left(from) + text.mid(a, b - a) + text.mid(to);
 }
 
@@ -128,34 +143,41 @@ bool eachLineOneComment(const QList<QByteArray> &lines, const QByteArray &open, 
     return commented > 1;
 }
 
-QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close, Edits *edits)
 {
     const QList<QByteArray> lines = splitLines(text);
     if (eachLineOneComment(lines, open, close)) {
         QByteArray out;
+        qsizetype lineStart = 0;
         for (const QByteArray &line : lines) {
-            out += isEmptyLine(line) ? line : uncommented(line, open, close);
+            out += isEmptyLine(line) ? line : uncommented(line, open, close, edits, lineStart);
+            lineStart += line.size();
         }
         return out;
     }
     const auto [from, to] = contentOf(text);
     const QByteArray inner = text.mid(from, to - from);
     if (isComment(inner, open, close)) {
-        return uncommented(text, open, close);
+        return uncommented(text, open, close, edits);
     }
+    edits->append({ from, open.size() + 1, 0 });
+    edits->append({ to, close.size() + 1, 0 });
     return text.left(from) + open + ' ' + inner + ' ' + close + text.mid(to);
 }
 }
 
-QByteArray toggleComment(const QByteArray &lines, CommentStyle style)
+QByteArray toggleComment(const QByteArray &lines, CommentStyle style, qsizetype *place)
 {
-    switch (style) {
-    case CommentStyle::Line:
-        return toggleLines(lines);
-    case CommentStyle::Block:
-        return toggleBlock(lines, "/*", "*/");
-    case CommentStyle::Markup:
-        break;
+    Edits edits;
+    const QByteArray out = style == CommentStyle::Line ? toggleLines(lines, &edits)
+        : style == CommentStyle::Block                 ? toggleBlock(lines, "/*", "*/", &edits)
+                                                       : toggleBlock(lines, "<!--", "-->", &edits);
+    if (place) {
+        const qsizetype old = *place;
+        for (const Edit &e : std::as_const(edits)) {
+            *place += e.at <= old ? e.inserted : 0;
+            *place -= std::clamp<qsizetype>(old - e.at, 0, e.removed);
+        }
     }
-    return toggleBlock(lines, "<!--", "-->");
+    return out;
 }

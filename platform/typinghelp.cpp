@@ -268,25 +268,13 @@ bool TypingHelp::toggleComment()
     if (place.language == Language::None) {
         return false;
     }
-    const QByteArray now = ::toggleComment(old, commentStyleFor(place.language));
+    qsizetype moved = std::clamp<qint64>(selStart - from, 0, old.size());
+    const QByteArray now = ::toggleComment(old, commentStyleFor(place.language), &moved);
     replaceRange(from, to, now);
-    // The caret keeps its place in the text that did not change.
-    qint64 prefix = 0;
-    while (prefix < std::min(old.size(), now.size()) && old[prefix] == now[prefix]) {
-        ++prefix;
-    }
-    qint64 suffix = 0;
-    while (suffix < std::min(old.size(), now.size()) - prefix
-        && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-        ++suffix;
-    }
     if (selStart != selEnd) {
         m_editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(from + now.size()));
     } else {
-        const qint64 offset = selStart - from;
-        const qint64 moved = offset <= prefix ? offset
-            : offset >= old.size() - suffix   ? offset + now.size() - old.size()
-                                              : now.size() - suffix;
+        // The caret keeps its place in the text.
         m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(from + moved));
     }
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
