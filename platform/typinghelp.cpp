@@ -326,11 +326,15 @@ bool TypingHelp::expandAbbreviation()
         ++indent;
     }
     options.baseIndent = QString::fromUtf8(before.left(indent));
+    // A line that is UTF-8 throughout (nearly every one) maps places back by encoding them again.
+    const bool utf8 = QByteArrayView(before).isValidUtf8();
     QList<qint64> byteAt;
-    const QString lineText = lineAsText(before, &byteAt);
+    const QString lineText = utf8 ? QString::fromUtf8(before) : lineAsText(before, &byteAt);
     EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    const qint64 start
+        = utf8 ? QStringView(lineText).left(expansion.start).toUtf8().size() : byteAt.value(expansion.start);
     // The abbreviation's own bytes are replaced: ones that are not UTF-8 would be lost.
-    if (expansion.expanded && !QByteArrayView(before).sliced(byteAt.value(expansion.start)).isValidUtf8()) {
+    if (expansion.expanded && !utf8 && !QByteArrayView(before).sliced(start).isValidUtf8()) {
         expansion.expanded = false;
         expansion.error = QStringLiteral("it holds bytes that are not UTF-8");
     }
@@ -338,7 +342,7 @@ bool TypingHelp::expandAbbreviation()
         say(QStringLiteral("The abbreviation does not expand: ") + expansion.error);
         return false;
     }
-    const qint64 from = lineStart + byteAt.value(expansion.start);
+    const qint64 from = lineStart + start;
     const QByteArray text = expansion.text.toUtf8();
     replaceRange(from, at, text);
     const qint64 caretAt = from + expansion.text.left(expansion.caret).toUtf8().size();
