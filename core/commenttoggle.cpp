@@ -161,7 +161,8 @@ QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QBy
         return uncommented(text, open, close, edits);
     }
     edits->append({ from, open.size() + 1, 0 });
-    edits->append({ to, close.size() + 1, 0 });
+    // A place at the content's end stays before the closer only on an empty line, to be typed into.
+    edits->append({ from == to ? to + 1 : to, close.size() + 1, 0 });
     return text.left(from) + open + ' ' + inner + ' ' + close + text.mid(to);
 }
 }

@@ -125,6 +125,8 @@ void TestTypingHelp::toggleComment_data()
     const QByteArray longBlock = "<?php\n" + QByteArray("$a->b = $c < 1;\n").repeated(6000);
     QTest::newRow("far into a long PHP block")
         << "php" << (longBlock + "$x = 2;|\n?>") << (longBlock + "// $x = 2;|\n?>");
+    QTest::newRow("empty line: the caret inside the comment")
+        << "html" << QByteArray("<p>\n  |\n</p>") << QByteArray("<p>\n  <!-- | -->\n</p>");
     QTest::newRow("plain text has no comments") << "" << QByteArray("a <b>|") << QByteArray("a <b>|");
     QTest::newRow("CSS document") << "css" << QByteArray("p { color: red; }|")
                                   << QByteArray("/* p { color: red; } */|");
