@@ -203,7 +203,9 @@ CompletionRequest completionAt(const LanguagePlace &place, const TextPieces &tex
         // Words in a comment or a string are prose; a double-quoted string may hold variables.
         const PhpPart part = phpPartAt(text, place.start, r.wordStart);
         const bool variable = r.wordStart > place.start && text.at(r.wordStart - 1) == '$';
-        if (part == PhpPart::Code || (part == PhpPart::DoubleQuoted && variable)) {
+        // The word right after "<?" is the block's opener ("<?php"), not a name of the code.
+        const bool opener = r.wordStart == place.start + 2;
+        if (!opener && (part == PhpPart::Code || (part == PhpPart::DoubleQuoted && variable))) {
             r.kind = CompletionKind::Php;
             r.wordStart -= variable ? 1 : 0;
         }

@@ -99,6 +99,8 @@ void TestCompletion::typed_data()
     QTest::newRow("PHP variable used before")
         << "php" << QString("<?php\n$total = 1;\n") << QStringList { "echo $to", kEnter }
         << QByteArray("<?php\n$total = 1;\necho $total");
+    QTest::newRow("PHP block opened, then a new line")
+        << "php" << QString("<p>\n") << QStringList { "<?php\n" } << QByteArray("<p>\n<?php\n");
     QTest::newRow("PHP function") << "php" << QString("<?php\n") << QStringList { "str_repl", kEnter, "(" }
                                   << QByteArray("<?php\nstr_replace(");
 }

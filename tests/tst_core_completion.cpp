@@ -70,6 +70,8 @@ void TestCompletionData::request_data()
     QTest::newRow("PHP block closed long ago")
         << "php" << (QByteArray("<?php $a = 1; ?>\n") + QByteArray("<p>text</p>\n").repeated(8000) + "<str|")
         << int(K::Elements) << "str" << QByteArray("str");
+    QTest::newRow("the PHP block's opener")
+        << "html" << QByteArray("<?php|") << int(K::None) << "" << QByteArray("php");
     QTest::newRow("CSS comment") << "css" << QByteArray("a { /* col|") << int(K::None) << "" << QByteArray("col");
     QTest::newRow("CSS after a comment") << "css" << QByteArray("a { /* x */ col|") << int(K::CssProperties) << ""
                                          << QByteArray("col");
