@@ -308,7 +308,8 @@ bool TypingHelp::expandAbbreviation()
     const qint64 at = caret();
     const LanguagePlace place = languageAtCaret();
     const bool stylesheet = place.language == Language::Css || place.language == Language::CssDeclarations;
-    if (!stylesheet && place.language != Language::Markup) {
+    // Markup abbreviations expand in the text between tags, not in a tag, a comment or a value.
+    if (!stylesheet && (place.language != Language::Markup || place.context.place != MarkupPlace::Text)) {
         say(QStringLiteral("No abbreviation expands here"));
         return false;
     }

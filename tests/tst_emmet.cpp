@@ -1,8 +1,8 @@
 #include "tests/mainwindowfixture.h"
 
-#include <QLabel>
 #include <QFile>
 #include <QJSEngine>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -172,6 +172,8 @@ void TestEmmet::notAnAbbreviation_data()
 
     QTest::newRow("no abbreviation") << QByteArray("<p>") << ")(";
     QTest::newRow("its text not UTF-8") << QByteArray("<p>p{Caf\xe9") << "}";
+    QTest::newRow("inside a start tag") << QByteArray("<p ") << "b";
+    QTest::newRow("inside an attribute value") << QByteArray("<p title=\"") << "b";
 }
 
 // Text that is no abbreviation, or would not come back as it is, stays as it was, and the status
@@ -182,7 +184,8 @@ void TestEmmet::notAnAbbreviation()
     QFETCH(QString, typed);
     typeInto(QStringLiteral("html"), before, QByteArray("</p>"), LineEnd::Lf, typed);
     QCOMPARE(m_app.editor()->bytes(), before + typed.toUtf8() + "</p>");
-    QVERIFY(m_app.window()->StatusPanel[2]->text().contains(QLatin1String("does not expand")));
+    QVERIFY(m_app.window()->StatusPanel[2]->text().contains(QLatin1String("does not expand"))
+        || m_app.window()->StatusPanel[2]->text().contains(QLatin1String("No abbreviation")));
 }
 
 QTEST_MAIN(TestEmmet)
