@@ -124,10 +124,7 @@ void TForm1::runCommandRow(const Command &c)
     case CommandId::ExpandAbbreviation:
         return onTypingHelp(&TypingHelp::expandAbbreviation, nullptr);
     case CommandId::ToggleComment:
-        if (TypingHelp *help = TypingHelp::of(DocumentTabs::activeEditor())) {
-            help->toggleComment();
-        }
-        return;
+        return onTypingHelp(&TypingHelp::toggleComment, "Plain text has no comments");
     case CommandId::GoToMatchingTag:
         return onTypingHelp(&TypingHelp::goToMatchingTag, "No tag with a partner at the caret");
     case CommandId::SelectElement:

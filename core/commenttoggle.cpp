@@ -2,8 +2,18 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace
 {
+// Bytes put in or taken out at a place of the lines toggled.
+struct Edit {
+    qsizetype at;
+    qsizetype inserted;
+    qsizetype removed;
+};
+using Edits = QList<Edit>;
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -50,7 +60,7 @@ bool isEmptyLine(const QByteArray &line)
     return indentOf(line) == contentEnd(line);
 }
 
-QByteArray toggleLines(const QByteArray &text)
+QByteArray toggleLines(const QByteArray &text, Edits *edits)
 {
     QList<QByteArray> lines = splitLines(text);
     bool allCommented = true;
@@ -62,56 +72,113 @@ QByteArray toggleLines(const QByteArray &text)
         }
     }
     QByteArray out;
+    qsizetype lineStart = 0;
     for (QByteArray &line : lines) {
         const qsizetype at = indentOf(line);
+        const qsizetype size = line.size();
         if (anyContent && isEmptyLine(line)) {
             out += line;
-            continue;
-        }
-        if (allCommented && anyContent) {
+        } else if (allCommented && anyContent) {
             const qsizetype n = line.mid(at + 2, 1) == " " ? 3 : 2;
-            line.remove(at, n);
+            edits->append({ lineStart + at, 0, n });
+            out += line.remove(at, n);
         } else {
-            line.insert(at, "// ");
+            edits->append({ lineStart + at, 3, 0 });
+            out += line.insert(at, "// ");
         }
-        out += line;
+        lineStart += size;
     }
     return out;
 }
 
-QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close)
+// Where the content of `text` runs, its indentation, trailing blanks and line end left out.
+std::pair<qsizetype, qsizetype> contentOf(const QByteArray &text)
 {
     const qsizetype from = indentOf(text);
     qsizetype to = contentEnd(text);
     while (to > from && isBlank(text[to - 1])) {
         --to;
     }
-    const QByteArray inner = text.mid(from, to - from);
-    QByteArray out = text;
-    if (inner.startsWith(open) && inner.endsWith(close) && inner.size() >= open.size() + close.size()) {
-        qsizetype a = from + open.size();
-        qsizetype b = to - close.size();
-        if (a < b && out[a] == ' ') {
-            ++a;
-        }
-        if (b > a && out[b - 1] == ' ') {
-            --b;
-        }
-        return out.left(from) + out.mid(a, b - a) + out.mid(to);
+    return { from, to };
+}
+
+bool isComment(const QByteArray &inner, const QByteArray &open, const QByteArray &close)
+{
+    return inner.startsWith(open) && inner.endsWith(close) && inner.size() >= open.size() + close.size();
+}
+
+// `text` with the comment around its content taken off, with a blank inside each end.
+QByteArray uncommented(
+    const QByteArray &text, const QByteArray &open, const QByteArray &close, Edits *edits, qsizetype base = 0)
+{
+    const auto [from, to] = contentOf(text);
+    qsizetype a = from + open.size();
+    qsizetype b = to - close.size();
+    if (a < b && text[a] == ' ') {
+        ++a;
     }
-    return out.left(from) + open + ' ' + inner + ' ' + close + out.mid(to);
+    if (b > a && text[b - 1] == ' ') {
+        --b;
+    }
+    edits->append({ base + from, 0, a - from });
+    edits->append({ base + b, 0, to - b });
+    return text.left(from) + text.mid(a, b - a) + text.mid(to);
+}
+
+// Lines commented one by one ("<!-- a -->" on each): each line's comment, or none.
+bool eachLineOneComment(const QList<QByteArray> &lines, const QByteArray &open, const QByteArray &close)
+{
+    qsizetype commented = 0;
+    for (const QByteArray &line : lines) {
+        const auto [from, to] = contentOf(line);
+        const QByteArray inner = line.mid(from, to - from);
+        if (inner.isEmpty()) {
+            continue;
+        }
+        if (!isComment(inner, open, close) || inner.indexOf(close, open.size()) != inner.size() - close.size()) {
+            return false;
+        }
+        ++commented;
+    }
+    return commented > 1;
+}
+
+QByteArray toggleBlock(const QByteArray &text, const QByteArray &open, const QByteArray &close, Edits *edits)
+{
+    const QList<QByteArray> lines = splitLines(text);
+    if (eachLineOneComment(lines, open, close)) {
+        QByteArray out;
+        qsizetype lineStart = 0;
+        for (const QByteArray &line : lines) {
+            out += isEmptyLine(line) ? line : uncommented(line, open, close, edits, lineStart);
+            lineStart += line.size();
+        }
+        return out;
+    }
+    const auto [from, to] = contentOf(text);
+    const QByteArray inner = text.mid(from, to - from);
+    if (isComment(inner, open, close)) {
+        return uncommented(text, open, close, edits);
+    }
+    edits->append({ from, open.size() + 1, 0 });
+    // A place at the content's end stays before the closer only on an empty line, to be typed into.
+    edits->append({ from == to ? to + 1 : to, close.size() + 1, 0 });
+    return text.left(from) + open + ' ' + inner + ' ' + close + text.mid(to);
 }
 }
 
-QByteArray toggleComment(const QByteArray &lines, CommentStyle style)
+QByteArray toggleComment(const QByteArray &lines, CommentStyle style, qsizetype *place)
 {
-    switch (style) {
-    case CommentStyle::Line:
-        return toggleLines(lines);
-    case CommentStyle::Block:
-        return toggleBlock(lines, "/*", "*/");
-    case CommentStyle::Markup:
-        break;
+    Edits edits;
+    const QByteArray out = style == CommentStyle::Line ? toggleLines(lines, &edits)
+        : style == CommentStyle::Block                 ? toggleBlock(lines, "/*", "*/", &edits)
+                                                       : toggleBlock(lines, "<!--", "-->", &edits);
+    if (place) {
+        const qsizetype old = *place;
+        for (const Edit &e : std::as_const(edits)) {
+            *place += e.at <= old ? e.inserted : 0;
+            *place -= std::clamp<qsizetype>(old - e.at, 0, e.removed);
+        }
     }
-    return toggleBlock(lines, "<!--", "-->");
+    return out;
 }

@@ -10,5 +10,7 @@ enum class CommentStyle {
 };
 
 // The lines `lines` (whole lines, their line ends inside, none after the last) commented, or
-// uncommented when they already are. Commenting then uncommenting gives the bytes back.
-QByteArray toggleComment(const QByteArray &lines, CommentStyle style);
+// uncommented when they already are. Commenting then uncommenting gives the bytes back. `place`,
+// a place in `lines`, is moved to where the same byte stands after (past what is put in right at
+// it).
+QByteArray toggleComment(const QByteArray &lines, CommentStyle style, qsizetype *place = nullptr);

@@ -40,12 +40,67 @@ qint64 wordStartBefore(const TextPieces &text, qint64 pos, qint64 from)
     return s;
 }
 
+// How far back a style sheet's comment still open is looked for.
+constexpr qint64 kCommentReach = 1 << 16;
+
+// Whether `pos` is inside a comment of the style sheet that begins at `regionStart`.
+bool inCssComment(const TextPieces &text, qint64 pos, qint64 regionStart)
+{
+    const qint64 open = text.lastIndexOf("/*", pos, std::max(regionStart, pos - kCommentReach));
+    return open >= 0 && text.indexOf("*/", open + 2, pos) < 0;
+}
+
+// What the text of the PHP block whose "<?" is at `from` is at `pos`.
+enum class PhpPart { Code, SingleQuoted, DoubleQuoted, LineComment, BlockComment };
+
+PhpPart phpPartAt(const TextPieces &text, qint64 from, qint64 pos)
+{
+    PhpPart part = PhpPart::Code;
+    auto next = [&](qint64 i) { return i + 1 < pos ? text.at(i + 1) : '\0'; };
+    for (qint64 i = from + 2; i < pos; ++i) {
+        const char c = text.at(i);
+        switch (part) {
+        case PhpPart::Code:
+            if (c == '\'' || c == '"') {
+                part = c == '"' ? PhpPart::DoubleQuoted : PhpPart::SingleQuoted;
+            } else if ((c == '#' && next(i) != '[') || (c == '/' && next(i) == '/')) {
+                part = PhpPart::LineComment;
+            } else if (c == '/' && next(i) == '*') {
+                part = PhpPart::BlockComment;
+                ++i;
+            }
+            break;
+        case PhpPart::SingleQuoted:
+        case PhpPart::DoubleQuoted:
+            if (c == '\\') {
+                ++i;
+            } else if (c == (part == PhpPart::DoubleQuoted ? '"' : '\'')) {
+                part = PhpPart::Code;
+            }
+            break;
+        case PhpPart::LineComment:
+            part = c == '\n' || c == '\r' ? PhpPart::Code : part;
+            break;
+        case PhpPart::BlockComment:
+            if (c == '*' && next(i) == '/') {
+                part = PhpPart::Code;
+                ++i;
+            }
+            break;
+        }
+    }
+    return part;
+}
+
 // Inside a style sheet (from `regionStart`; `inBlock`: a style attribute's declarations), the place
 // of the name typed at `wordStart`: a property, a value of a property, an at-rule or a pseudo-class.
 CompletionRequest cssRequest(const TextPieces &text, qint64 wordStart, qint64 regionStart, bool inBlock)
 {
     CompletionRequest r;
     r.wordStart = wordStart;
+    if (inCssComment(text, wordStart, regionStart)) {
+        return r;
+    }
     if (wordStart > regionStart && text.at(wordStart - 1) == '@') {
         r.kind = CompletionKind::CssAtRules;
         r.wordStart = wordStart - 1;
@@ -144,12 +199,18 @@ CompletionRequest completionAt(const LanguagePlace &place, const TextPieces &tex
         return cssRequest(text, r.wordStart, place.start, false);
     case Language::CssDeclarations:
         return cssRequest(text, r.wordStart, place.start, true);
-    case Language::Php:
-        r.kind = CompletionKind::Php;
-        if (r.wordStart > place.start && text.at(r.wordStart - 1) == '$') {
-            --r.wordStart;
+    case Language::Php: {
+        // Words in a comment or a string are prose; a double-quoted string may hold variables.
+        const PhpPart part = phpPartAt(text, place.start, r.wordStart);
+        const bool variable = r.wordStart > place.start && text.at(r.wordStart - 1) == '$';
+        // The word right after "<?" is the block's opener ("<?php"), not a name of the code.
+        const bool opener = r.wordStart == place.start + 2;
+        if (!opener && (part == PhpPart::Code || (part == PhpPart::DoubleQuoted && variable))) {
+            r.kind = CompletionKind::Php;
+            r.wordStart -= variable ? 1 : 0;
         }
         return r;
+    }
     case Language::Markup:
         break;
     default:

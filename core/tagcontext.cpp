@@ -364,6 +364,17 @@ LanguagePlace languageAt(const QString &syntax, const TextPieces &text, qint64 p
         return place;
     }
     place.context = markupContextAt(text, pos);
+    if (syntax == QLatin1String("php") && place.context.place != MarkupPlace::Php) {
+        // A PHP file is often one block longer than the markup is read back: the block the place
+        // is in is found by its "<?" with no "?>" after it, up to a megabyte back.
+        constexpr qint64 kPhpBlockReach = 1 << 20;
+        const qint64 open = text.lastIndexOf("<?", pos - 1, std::max<qint64>(0, pos - kPhpBlockReach));
+        if (open >= 0 && text.indexOf("?>", open + 2, pos - 1) < 0) {
+            place.context = MarkupContext();
+            place.context.place = MarkupPlace::Php;
+            place.context.start = open;
+        }
+    }
     place.start = place.context.start;
     switch (place.context.place) {
     case MarkupPlace::Php:

@@ -38,6 +38,29 @@ CommentStyle commentStyleFor(Language language)
         return CommentStyle::Markup;
     }
 }
+
+// The line's bytes as text for the abbreviation engine, with the byte each of its UTF-16 units
+// starts at (and the bytes' end last): a byte that is not UTF-8 stands as one U+FFFD, so that
+// places in the text map back to the bytes exactly.
+QString lineAsText(const QByteArray &bytes, QList<qint64> *starts)
+{
+    QString text;
+    starts->clear();
+    for (qint64 i = 0; i < bytes.size();) {
+        const uchar lead = static_cast<uchar>(bytes[i]);
+        const qint64 n = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
+        const QByteArrayView one = QByteArrayView(bytes).sliced(i, std::min(n, bytes.size() - i));
+        const bool valid = one.size() == n && one.isValidUtf8();
+        const QString decoded = valid ? QString::fromUtf8(one) : QString(QChar::ReplacementCharacter);
+        for (qsizetype k = 0; k < decoded.size(); ++k) {
+            starts->append(i);
+        }
+        text += decoded;
+        i += valid ? n : 1;
+    }
+    starts->append(bytes.size());
+    return text;
+}
 }
 
 TypingHelp::TypingHelp(DocumentEditor *editor)
@@ -221,7 +244,7 @@ bool TypingHelp::selectElement()
     return true;
 }
 
-void TypingHelp::toggleComment()
+bool TypingHelp::toggleComment()
 {
     const auto sci = [this](unsigned int m, qint64 w = 0) {
         return static_cast<qint64>(m_editor->SendScintilla(m, static_cast<unsigned long>(w)));
@@ -242,29 +265,21 @@ void TypingHelp::toggleComment()
     }
     const TextPieces text = pieces();
     const LanguagePlace place = languageAt(m_editor->syntax(), text, std::max(selStart, from + indent));
-    const QByteArray now = ::toggleComment(old, commentStyleFor(place.language));
+    if (place.language == Language::None) {
+        return false;
+    }
+    qsizetype moved = std::clamp<qint64>(selStart - from, 0, old.size());
+    const QByteArray now = ::toggleComment(old, commentStyleFor(place.language), &moved);
     replaceRange(from, to, now);
-    // The caret keeps its place in the text that did not change.
-    qint64 prefix = 0;
-    while (prefix < std::min(old.size(), now.size()) && old[prefix] == now[prefix]) {
-        ++prefix;
-    }
-    qint64 suffix = 0;
-    while (suffix < std::min(old.size(), now.size()) - prefix
-        && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-        ++suffix;
-    }
     if (selStart != selEnd) {
         m_editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(from + now.size()));
     } else {
-        const qint64 offset = selStart - from;
-        const qint64 moved = offset <= prefix ? offset
-            : offset >= old.size() - suffix   ? offset + now.size() - old.size()
-                                              : now.size() - suffix;
+        // The caret keeps its place in the text.
         m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(from + moved));
     }
     m_editor->SendScintilla(S::SCI_CHOOSECARETX);
     m_editor->settle();
+    return true;
 }
 
 // Typing out the end tag that "</" completed goes over the completed text rather than doubling it.
@@ -293,7 +308,8 @@ bool TypingHelp::expandAbbreviation()
     const qint64 at = caret();
     const LanguagePlace place = languageAtCaret();
     const bool stylesheet = place.language == Language::Css || place.language == Language::CssDeclarations;
-    if (!stylesheet && place.language != Language::Markup) {
+    // Markup abbreviations expand in the text between tags, not in a tag, a comment or a value.
+    if (!stylesheet && (place.language != Language::Markup || place.context.place != MarkupPlace::Text)) {
         say(QStringLiteral("No abbreviation expands here"));
         return false;
     }
@@ -311,13 +327,23 @@ bool TypingHelp::expandAbbreviation()
         ++indent;
     }
     options.baseIndent = QString::fromUtf8(before.left(indent));
-    const QString lineText = QString::fromUtf8(before);
-    const EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    // A line that is UTF-8 throughout (nearly every one) maps places back by encoding them again.
+    const bool utf8 = QByteArrayView(before).isValidUtf8();
+    QList<qint64> byteAt;
+    const QString lineText = utf8 ? QString::fromUtf8(before) : lineAsText(before, &byteAt);
+    EmmetExpansion expansion = ::expandAbbreviation(lineText, static_cast<int>(lineText.size()), options);
+    const qint64 start
+        = utf8 ? QStringView(lineText).left(expansion.start).toUtf8().size() : byteAt.value(expansion.start);
+    // The abbreviation's own bytes are replaced: ones that are not UTF-8 would be lost.
+    if (expansion.expanded && !utf8 && !QByteArrayView(before).sliced(start).isValidUtf8()) {
+        expansion.expanded = false;
+        expansion.error = QStringLiteral("it holds bytes that are not UTF-8");
+    }
     if (!expansion.expanded) {
         say(QStringLiteral("The abbreviation does not expand: ") + expansion.error);
         return false;
     }
-    const qint64 from = lineStart + lineText.left(expansion.start).toUtf8().size();
+    const qint64 from = lineStart + start;
     const QByteArray text = expansion.text.toUtf8();
     replaceRange(from, at, text);
     const qint64 caretAt = from + expansion.text.left(expansion.caret).toUtf8().size();

@@ -28,8 +28,9 @@ public:
     // Selects the element around the caret, start and end tags included; with an element
     // selected, its parent. False when there is none.
     bool selectElement();
-    // Comments or uncomments the selected lines (or the caret's line) as one undo step.
-    void toggleComment();
+    // Comments or uncomments the selected lines (or the caret's line) as one undo step; false in a
+    // document with no comment form (plain text).
+    bool toggleComment();
 
     // The completion list for the caret's context; false when the context offers none.
     bool showCompletions();

@@ -30,6 +30,8 @@ private Q_SLOTS:
     void typed_data();
     void typed();
     void listShownFollowsTyping();
+    void noListInCommentsAndStrings_data();
+    void noListInCommentsAndStrings();
 
 private:
     void type(const QString &step);
@@ -97,6 +99,8 @@ void TestCompletion::typed_data()
     QTest::newRow("PHP variable used before")
         << "php" << QString("<?php\n$total = 1;\n") << QStringList { "echo $to", kEnter }
         << QByteArray("<?php\n$total = 1;\necho $total");
+    QTest::newRow("PHP block opened, then a new line")
+        << "php" << QString("<p>\n") << QStringList { "<?php\n" } << QByteArray("<p>\n<?php\n");
     QTest::newRow("PHP function") << "php" << QString("<?php\n") << QStringList { "str_repl", kEnter, "(" }
                                   << QByteArray("<?php\nstr_replace(");
 }
@@ -145,6 +149,32 @@ void TestCompletion::listShownFollowsTyping()
     type(QStringLiteral("z"));
     QVERIFY(!listShown());
     QCOMPARE(editor->bytes(), QByteArray("<strz"));
+}
+
+void TestCompletion::noListInCommentsAndStrings_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<QString>("start");
+
+    QTest::newRow("PHP string") << "php" << QString("<?php\necho 'Your ");
+    QTest::newRow("PHP comment") << "php" << QString("<?php\n// the ");
+    QTest::newRow("CSS comment") << "css" << QString("p {\n  /* ");
+}
+
+// Words typed in a comment or a string are prose: no list opens, typed or asked for.
+void TestCompletion::noListInCommentsAndStrings()
+{
+    QFETCH(QString, syntax);
+    QFETCH(QString, start);
+    NewDocument(start.toUtf8(), QString(), syntax);
+    QTRY_VERIFY(m_app.editor()->hasFocus());
+    m_app.editor()->SendScintilla(S::SCI_DOCUMENTEND);
+    type(QStringLiteral("str"));
+    QVERIFY(!listShown());
+    type(kAsk);
+    QVERIFY(!listShown());
+    type(QStringLiteral("\n"));
+    QCOMPARE(m_app.editor()->bytes().left(start.size() + 3), (start + QStringLiteral("str")).toUtf8());
 }
 
 QTEST_MAIN(TestCompletion)

@@ -52,6 +52,31 @@ void TestCompletionData::request_data()
     QTest::newRow("PHP function") << "html" << QByteArray("<?php echo str_re|") << int(K::Php) << ""
                                   << QByteArray("str_re");
     QTest::newRow("script") << "html" << QByteArray("<script>doc|") << int(K::None) << "" << QByteArray("doc");
+    QTest::newRow("PHP single-quoted string")
+        << "php" << QByteArray("<?php echo 'st|") << int(K::None) << "" << QByteArray("st");
+    QTest::newRow("PHP double-quoted string")
+        << "php" << QByteArray("<?php echo \"a \\\" st|") << int(K::None) << "" << QByteArray("st");
+    QTest::newRow("variable in a double-quoted string")
+        << "php" << QByteArray("<?php echo \"a $to|") << int(K::Php) << "" << QByteArray("$to");
+    QTest::newRow("PHP line comment") << "php" << QByteArray("<?php\n// st|") << int(K::None) << "" << QByteArray("st");
+    QTest::newRow("PHP hash comment") << "php" << QByteArray("<?php\n# $to|") << int(K::None) << "" << QByteArray("to");
+    QTest::newRow("PHP block comment") << "php" << QByteArray("<?php /* a\n st|") << int(K::None) << ""
+                                       << QByteArray("st");
+    QTest::newRow("PHP after a string and a comment")
+        << "php" << QByteArray("<?php $a = 'x//'; /* ' */ // \"\n st|") << int(K::Php) << "" << QByteArray("st");
+    QTest::newRow("far into a long PHP block")
+        << "php" << (QByteArray("<?php\n") + QByteArray("$a->b = $c < 1;\n").repeated(6000) + "str_re|") << int(K::Php)
+        << "" << QByteArray("str_re");
+    QTest::newRow("PHP block closed long ago")
+        << "php" << (QByteArray("<?php $a = 1; ?>\n") + QByteArray("<p>text</p>\n").repeated(8000) + "<str|")
+        << int(K::Elements) << "str" << QByteArray("str");
+    QTest::newRow("the PHP block's opener")
+        << "html" << QByteArray("<?php|") << int(K::None) << "" << QByteArray("php");
+    QTest::newRow("CSS comment") << "css" << QByteArray("a { /* col|") << int(K::None) << "" << QByteArray("col");
+    QTest::newRow("CSS after a comment") << "css" << QByteArray("a { /* x */ col|") << int(K::CssProperties) << ""
+                                         << QByteArray("col");
+    QTest::newRow("comment in a style element")
+        << "html" << QByteArray("<style>\np { /* marg|") << int(K::None) << "" << QByteArray("marg");
 }
 
 void TestCompletionData::request()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void partner();
     void commentToggle_data();
     void commentToggle();
+    void uncommentLines_data();
+    void uncommentLines();
 };
 
 namespace
@@ -195,6 +197,30 @@ void TestTagContext::commentToggle()
     const QByteArray once = toggleComment(lines, CommentStyle(style));
     QCOMPARE(once, commented);
     QCOMPARE(toggleComment(once, CommentStyle(style)), lines);
+}
+
+void TestTagContext::uncommentLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QByteArray>("uncommented");
+
+    using C = CommentStyle;
+    QTest::newRow("markup lines commented one by one") << QByteArray("<!-- <li>a</li> -->\n\n  <!-- <li>b</li> -->  ")
+                                                       << int(C::Markup) << QByteArray("<li>a</li>\n\n  <li>b</li>  ");
+    QTest::newRow("css lines commented one by one, CR LF")
+        << QByteArray("/* a { } */\r\n/* b { } */") << int(C::Block) << QByteArray("a { }\r\nb { }");
+    QTest::newRow("one comment over lines")
+        << QByteArray("<!-- <p>a</p>\n<p>b</p> -->") << int(C::Markup) << QByteArray("<p>a</p>\n<p>b</p>");
+}
+
+// Commented lines come back as they were before they were commented.
+void TestTagContext::uncommentLines()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, style);
+    QFETCH(QByteArray, uncommented);
+    QCOMPARE(toggleComment(lines, CommentStyle(style)), uncommented);
 }
 
 QTEST_GUILESS_MAIN(TestTagContext)

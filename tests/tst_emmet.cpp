@@ -1,8 +1,8 @@
 #include "tests/mainwindowfixture.h"
 
-#include <QLabel>
 #include <QFile>
 #include <QJSEngine>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
@@ -56,6 +56,7 @@ private Q_SLOTS:
     void expands_data();
     void expands();
     void randomLoremKeepsItsShape();
+    void notAnAbbreviation_data();
     void notAnAbbreviation();
 
 private:
@@ -103,6 +104,8 @@ void TestEmmet::expands_data()
                                  << "html";
     QTest::newRow("after text on the line")
         << "php" << QByteArray("<p>Text ") << QByteArray("</p>") << false << "a:link" << false << "html";
+    QTest::newRow("bytes that are not UTF-8 before it on the line")
+        << "html" << QByteArray("<p>Caf\xe9 \xff\xfe ") << QByteArray("</p>") << false << "b" << false << "html";
     QTest::newRow("XHTML document") << "html"
                                     << QByteArray("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
                                                   "\"x.dtd\">\n")
@@ -162,12 +165,27 @@ void TestEmmet::randomLoremKeepsItsShape()
     QCOMPARE(opening(text), opening(reference));
 }
 
-// Text that is no abbreviation stays as it was, and the status bar says why.
+void TestEmmet::notAnAbbreviation_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("no abbreviation") << QByteArray("<p>") << ")(";
+    QTest::newRow("its text not UTF-8") << QByteArray("<p>p{Caf\xe9") << "}";
+    QTest::newRow("inside a start tag") << QByteArray("<p ") << "b";
+    QTest::newRow("inside an attribute value") << QByteArray("<p title=\"") << "b";
+}
+
+// Text that is no abbreviation, or would not come back as it is, stays as it was, and the status
+// bar says why.
 void TestEmmet::notAnAbbreviation()
 {
-    typeInto(QStringLiteral("html"), QByteArray("<p>"), QByteArray("</p>"), LineEnd::Lf, QStringLiteral(")("));
-    QCOMPARE(m_app.editor()->bytes(), QByteArray("<p>)(</p>"));
-    QVERIFY(m_app.window()->StatusPanel[2]->text().contains(QLatin1String("does not expand")));
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    typeInto(QStringLiteral("html"), before, QByteArray("</p>"), LineEnd::Lf, typed);
+    QCOMPARE(m_app.editor()->bytes(), before + typed.toUtf8() + "</p>");
+    QVERIFY(m_app.window()->StatusPanel[2]->text().contains(QLatin1String("does not expand"))
+        || m_app.window()->StatusPanel[2]->text().contains(QLatin1String("No abbreviation")));
 }
 
 QTEST_MAIN(TestEmmet)

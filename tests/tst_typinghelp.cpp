@@ -112,16 +112,24 @@ void TestTypingHelp::toggleComment_data()
 {
     QTest::addColumn<QString>("syntax");
     QTest::addColumn<QByteArray>("text"); // "|" the caret, "^" the selection's anchor
-    QTest::addColumn<QByteArray>("commented");
+    QTest::addColumn<QByteArray>("commented"); // "|" the caret after it, when there is no selection
 
     QTest::newRow("HTML line") << "html" << QByteArray("<ul>\n  <li>a|</li>\n</ul>")
-                               << QByteArray("<ul>\n  <!-- <li>a</li> -->\n</ul>");
+                               << QByteArray("<ul>\n  <!-- <li>a|</li> -->\n</ul>");
     QTest::newRow("selected lines of a style element") << "html" << QByteArray("<style>\n^a { }\nb { }\n|</style>")
                                                        << QByteArray("<style>\n/* a { }\nb { } */\n</style>");
     QTest::newRow("script lines") << "html" << QByteArray("<script>\n^f();\n\ng();|\n</script>")
                                   << QByteArray("<script>\n// f();\n\n// g();\n</script>");
-    QTest::newRow("PHP block") << "php" << QByteArray("<?php\n  $a = 1;|\n?>") << QByteArray("<?php\n  // $a = 1;\n?>");
-    QTest::newRow("CSS document") << "css" << QByteArray("p { color: red; }|") << QByteArray("/* p { color: red; } */");
+    QTest::newRow("PHP block") << "php" << QByteArray("<?php\n  $a = 1;|\n?>")
+                               << QByteArray("<?php\n  // $a = 1;|\n?>");
+    const QByteArray longBlock = "<?php\n" + QByteArray("$a->b = $c < 1;\n").repeated(6000);
+    QTest::newRow("far into a long PHP block")
+        << "php" << (longBlock + "$x = 2;|\n?>") << (longBlock + "// $x = 2;|\n?>");
+    QTest::newRow("empty line: the caret inside the comment")
+        << "html" << QByteArray("<p>\n  |\n</p>") << QByteArray("<p>\n  <!-- | -->\n</p>");
+    QTest::newRow("plain text has no comments") << "" << QByteArray("a <b>|") << QByteArray("a <b>|");
+    QTest::newRow("CSS document") << "css" << QByteArray("p { color: red; }|")
+                                  << QByteArray("/* p { color: red; } */|");
 }
 
 void TestTypingHelp::toggleComment()
@@ -138,10 +146,25 @@ void TestTypingHelp::toggleComment()
         sci(S::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
     }
     const QByteArray original = m_app.editor()->bytes();
+    const long caret = sci(S::SCI_GETCURRENTPOS);
+    const qsizetype caretAfter = commented.indexOf('|');
+    if (caretAfter >= 0) {
+        commented.remove(caretAfter, 1);
+    }
     QTest::keyClick(m_app.editor(), Qt::Key_Slash, Qt::ControlModifier);
     QCOMPARE(m_app.editor()->bytes(), commented);
+    if (caretAfter >= 0) {
+        QCOMPARE(sci(S::SCI_GETCURRENTPOS), long(caretAfter));
+    }
+    if (commented == original) {
+        QCOMPARE(m_app.window()->StatusPanel[2]->text(), QStringLiteral("Plain text has no comments"));
+        return;
+    }
     QTest::keyClick(m_app.editor(), Qt::Key_Slash, Qt::ControlModifier);
     QCOMPARE(m_app.editor()->bytes(), original);
+    if (caretAfter >= 0) {
+        QCOMPARE(sci(S::SCI_GETCURRENTPOS), caret);
+    }
     QTest::keyClick(m_app.editor(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_app.editor()->bytes(), commented);
 }
