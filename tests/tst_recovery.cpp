@@ -25,6 +25,7 @@ private Q_SLOTS:
     void copyFollowsTyping();
     void copyGoes_data();
     void copyGoes();
+    void folderMadePrivate();
     void restoreOpensModifiedDocuments();
     void ownCopyRestoredAndSaved();
     void restoredIntoTabOfOpenFile();
@@ -180,6 +181,23 @@ void TestRecovery::copyGoes()
     }
     RecoveryCopies::running()->flush();
     QCOMPARE(copyFiles(), QStringList());
+}
+
+// A recovery folder that was left open to others (made by hand, or by another program) is made
+// the user's alone before a copy goes into it.
+void TestRecovery::folderMadePrivate()
+{
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    QVERIFY(QFile::setPermissions(recoveryFolder(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    typeInto(m_app.editor(), QStringLiteral("secret"));
+    RecoveryCopies::running()->flush();
+    QCOMPARE(copyFiles().size(), 1);
+    struct stat st {
+    };
+    QCOMPARE(::stat(QFile::encodeName(recoveryFolder()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
 }
 
 // Restore opens each copy as a modified document under its own file and tab name, with its line
