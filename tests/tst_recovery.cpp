@@ -32,6 +32,8 @@ private Q_SLOTS:
     void discardRemovesCopies();
     void copiesOfLiveRunNotOffered();
     void unreadableCopyReportedAndKept();
+    void damagedCopyReportedAndKept_data();
+    void damagedCopyReportedAndKept();
 
 private:
     QString recoveryFolder() const { return m_dir->filePath(QStringLiteral("state/vellumark/recovery")); }
@@ -360,6 +362,40 @@ void TestRecovery::unreadableCopyReportedAndKept()
     QVERIFY(m_app.prompts().errors[0].contains(QFileInfo(bad).fileName()));
     QVERIFY(QFileInfo::exists(bad));
     QVERIFY(QFileInfo::exists(recoveryFolder() + QStringLiteral("/run-dead")));
+}
+
+void TestRecovery::damagedCopyReportedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a size far beyond the file") << QByteArray("9223372036854775807") << QByteArray("abc");
+    QTest::newRow("a size below zero") << QByteArray("-3") << QByteArray("abc");
+    QTest::newRow("a size past the largest number") << QByteArray("99999999999999999999") << QByteArray("abc");
+    QTest::newRow("a size smaller than the text") << QByteArray("1") << QByteArray("abc");
+}
+
+// A copy whose description does not match its text is named in a message and kept; nothing of it
+// is opened.
+void TestRecovery::damagedCopyReportedAndKept()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QByteArray, text);
+    RecoveryNote note;
+    note.name = "Untitled-5";
+    note.textSize = 3;
+    QByteArray head = encodeRecoveryNote(note);
+    head.replace(QByteArray("size=3"), QByteArray(QByteArray("size=") + size));
+    QDir().mkpath(recoveryFolder());
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead"), QByteArray());
+    const QString copy = recoveryFolder() + QStringLiteral("/run-dead.1");
+    writeAll(copy, head + text);
+    offerRecoveryCopies();
+    QCOMPARE(m_app.prompts().questions, QStringList());
+    QCOMPARE(m_app.tabs()->count(), 1);
+    QCOMPARE(m_app.editor()->length(), 0);
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY(m_app.prompts().errors[0].contains(QStringLiteral("run-dead.1")));
+    QVERIFY(QFileInfo::exists(copy));
 }
 
 QTEST_MAIN(TestRecovery)
