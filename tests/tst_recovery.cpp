@@ -25,6 +25,8 @@ private Q_SLOTS:
     void copyFollowsTyping();
     void copyGoes_data();
     void copyGoes();
+    void copyOnItsWayGoes_data();
+    void copyOnItsWayGoes();
     void folderMadePrivate();
     void restoreOpensModifiedDocuments();
     void ownCopyRestoredAndSaved();
@@ -183,6 +185,52 @@ void TestRecovery::copyGoes()
     }
     RecoveryCopies::running()->flush();
     QCOMPARE(copyFiles(), QStringList());
+}
+
+void TestRecovery::copyOnItsWayGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("closed, the changes not saved") << "close";
+    QTest::newRow("typed into again") << "type";
+}
+
+// A document too large to be copied between two events is saved, closed or typed into while its
+// copy is being written: the writer's thread lets go of it, the file holds what was saved, and no
+// copy of the old text stays behind.
+void TestRecovery::copyOnItsWayGoes()
+{
+    QFETCH(QString, how);
+    QByteArray large;
+    while (large.size() < (40 << 20)) {
+        large += "<li>item " + QByteArray::number(large.size()) + "</li>\n";
+    }
+    const QString path = m_dir->filePath(QStringLiteral("large.html"));
+    writeAll(path, large);
+    open(path);
+    DocumentEditor *editor = m_app.editor();
+    typeInto(editor, QStringLiteral("ab"));
+    QTest::qWait(RecoveryCopies::kQuietMs + 20);
+    QVERIFY(RecoveryCopies::running()->isCopyDue(editor));
+    if (how == QLatin1String("save")) {
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readAll(path), "ab" + large);
+    } else if (how == QLatin1String("close")) {
+        m_app.prompts().answers << Answer::No;
+        QTest::keyClick(editor, Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(readAll(path), large);
+    } else {
+        typeInto(editor, QStringLiteral("c"));
+        RecoveryCopies::running()->flush();
+        QCOMPARE(copyFiles().size(), 1);
+        QCOMPARE(readAll(QFile::decodeName(RecoveryCopies::running()->copyName(editor))).right(large.size() + 3),
+            "abc" + large);
+        return;
+    }
+    RecoveryCopies::running()->flush();
+    QCOMPARE(QDir(recoveryFolder()).entryList({ QStringLiteral("run-*.*") }, QDir::AllEntries | QDir::Hidden | QDir::System),
+        QStringList());
 }
 
 // A recovery folder that was left open to others (made by hand, or by another program) is made
