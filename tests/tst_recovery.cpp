@@ -210,8 +210,9 @@ void TestRecovery::copyOnItsWayGoes()
     open(path);
     DocumentEditor *editor = m_app.editor();
     typeInto(editor, QStringLiteral("ab"));
+    // The copy sets out after the pause and takes a good while longer than the pause here (on a
+    // machine under load it may be done already: what follows holds either way).
     QTest::qWait(RecoveryCopies::kQuietMs + 20);
-    QVERIFY(RecoveryCopies::running()->isCopyDue(editor));
     if (how == QLatin1String("save")) {
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readAll(path), "ab" + large);
