@@ -5,6 +5,7 @@
 #include "platform/recoverycopies.h"
 #include "testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -210,9 +211,13 @@ void TestRecovery::copyOnItsWayGoes()
     open(path);
     DocumentEditor *editor = m_app.editor();
     typeInto(editor, QStringLiteral("ab"));
-    // The copy sets out after the pause and takes a good while longer than the pause here (on a
-    // machine under load it may be done already: what follows holds either way).
-    QTest::qWait(RecoveryCopies::kQuietMs + 20);
+    // Right after the copy set out (the run's file is made then): its writing takes some tens of
+    // milliseconds more, which a loaded machine may have given it already; what follows holds
+    // either way.
+    QDeadlineTimer patience(20000);
+    while (RecoveryCopies::running()->runName().isEmpty() && !patience.hasExpired()) {
+        QCoreApplication::processEvents();
+    }
     if (how == QLatin1String("save")) {
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(readAll(path), "ab" + large);
@@ -230,8 +235,12 @@ void TestRecovery::copyOnItsWayGoes()
         return;
     }
     RecoveryCopies::running()->flush();
-    QCOMPARE(QDir(recoveryFolder()).entryList({ QStringLiteral("run-*.*") }, QDir::AllEntries | QDir::Hidden | QDir::System),
-        QStringList());
+    // Nothing but the run's own file (when a copy had set out): no copy, and no part of one the
+    // writer had begun.
+    QStringList left
+        = QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll(QFileInfo(QFile::decodeName(RecoveryCopies::running()->runName())).fileName());
+    QCOMPARE(left, QStringList());
 }
 
 // A recovery folder that was left open to others (made by hand, or by another program) is made
