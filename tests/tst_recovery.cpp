@@ -37,6 +37,7 @@ private Q_SLOTS:
     void unreadableCopyReportedAndKept();
     void damagedCopyReportedAndKept_data();
     void damagedCopyReportedAndKept();
+    void linkedCopyNotFollowed();
 
 private:
     QString recoveryFolder() const { return m_dir->filePath(QStringLiteral("state/vellumark/recovery")); }
@@ -454,6 +455,28 @@ void TestRecovery::damagedCopyReportedAndKept()
     QCOMPARE(m_app.prompts().errors.size(), 1);
     QVERIFY(m_app.prompts().errors[0].contains(QStringLiteral("run-dead.1")));
     QVERIFY(QFileInfo::exists(copy));
+}
+
+// A copy's name that is a link to a file elsewhere is not followed, even to a good copy: the
+// program trusts only files in its own folder.
+void TestRecovery::linkedCopyNotFollowed()
+{
+    RecoveryNote note;
+    note.name = "Untitled-6";
+    note.textSize = 5;
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    writeAll(elsewhere, encodeRecoveryNote(note) + "taken");
+    QDir().mkpath(recoveryFolder());
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead"), QByteArray());
+    const QString link = recoveryFolder() + QStringLiteral("/run-dead.1");
+    QVERIFY(QFile::link(elsewhere, link));
+    offerRecoveryCopies();
+    QCOMPARE(m_app.prompts().questions, QStringList());
+    QCOMPARE(m_app.editor()->length(), 0);
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY(m_app.prompts().errors[0].contains(QStringLiteral("run-dead.1")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(elsewhere), encodeRecoveryNote(note) + "taken");
 }
 
 QTEST_MAIN(TestRecovery)
