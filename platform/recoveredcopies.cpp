@@ -73,7 +73,7 @@ void readNote(LeftCopy &copy)
     }
     copy.note = decoded->note;
     copy.textOffset = decoded->textOffset;
-    if (st.st_size != copy.textOffset + copy.note.textSize) {
+    if (st.st_size - copy.textOffset != copy.note.textSize) {
         copy.problem = QStringLiteral("it holds %1 bytes of text where its description says %2")
                            .arg(st.st_size - copy.textOffset)
                            .arg(copy.note.textSize);

@@ -175,6 +175,11 @@ bool RecoveryCopies::ensureRun()
         throw OsError(QStringLiteral("Cannot use folder \"") + decodeFileName(recovery)
             + QStringLiteral("\": it is not a folder of this user's own"));
     }
+    // A folder made open to others by hand is made the user's alone before a copy goes in.
+    if ((st.st_mode & 077) != 0 && ::chmod(recovery.constData(), 0700) != 0) {
+        throw OsError(QStringLiteral("Cannot make folder \"") + decodeFileName(recovery)
+            + QStringLiteral("\" private: ") + systemReason(errno));
+    }
     int fd = -1;
     do {
         m_runName = recovery + "/run-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);

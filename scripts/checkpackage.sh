@@ -23,6 +23,15 @@ for file in usr/bin/vellumark usr/bin/vellumark-check usr/share/applications/vel
     usr/share/doc/vellumark/copyright; do
     [ -e "$contents/$file" ] || { echo "the package lacks /$file" >&2; exit 1; }
 done
+# The installed program looks for its own libraries and the checker's jar beside itself (and in
+# the build folder only when they are not there): each name it looks up, taken from /usr/bin, is a
+# file of the package.
+looked_up=$(strings -el "$contents/usr/bin/vellumark" \
+    | grep -oE '(\.\./lib/vellumark/[A-Za-z0-9_.]+\.so|/\.\./share/vellumark/vnu\.jar)' | sort -u)
+[ "$(grep -c . <<<"$looked_up")" -eq 5 ] || { echo "the program looks up '$looked_up'" >&2; exit 1; }
+for name in $looked_up; do
+    [ -f "$contents/usr/bin/${name#/}" ] || { echo "the program looks for /usr/bin/${name#/}, not in the package" >&2; exit 1; }
+done
 
 # The recommended Java and PHP are left out here to keep the check quick.
 "${apt_get[@]}" install -y -qq --no-install-recommends "$(cd "$(dirname "$package")" && pwd)/$(basename "$package")"

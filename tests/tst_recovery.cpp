@@ -5,6 +5,7 @@
 #include "platform/recoverycopies.h"
 #include "testfiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -25,12 +26,18 @@ private Q_SLOTS:
     void copyFollowsTyping();
     void copyGoes_data();
     void copyGoes();
+    void copyOnItsWayGoes_data();
+    void copyOnItsWayGoes();
+    void folderMadePrivate();
     void restoreOpensModifiedDocuments();
     void ownCopyRestoredAndSaved();
     void restoredIntoTabOfOpenFile();
     void discardRemovesCopies();
     void copiesOfLiveRunNotOffered();
     void unreadableCopyReportedAndKept();
+    void damagedCopyReportedAndKept_data();
+    void damagedCopyReportedAndKept();
+    void linkedCopyNotFollowed();
 
 private:
     QString recoveryFolder() const { return m_dir->filePath(QStringLiteral("state/vellumark/recovery")); }
@@ -180,6 +187,78 @@ void TestRecovery::copyGoes()
     }
     RecoveryCopies::running()->flush();
     QCOMPARE(copyFiles(), QStringList());
+}
+
+void TestRecovery::copyOnItsWayGoes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("closed, the changes not saved") << "close";
+    QTest::newRow("typed into again") << "type";
+}
+
+// A document too large to be copied between two events is saved, closed or typed into while its
+// copy is being written: the writer's thread lets go of it, the file holds what was saved, and no
+// copy of the old text stays behind.
+void TestRecovery::copyOnItsWayGoes()
+{
+    QFETCH(QString, how);
+    QByteArray large;
+    while (large.size() < (40 << 20)) {
+        large += "<li>item " + QByteArray::number(large.size()) + "</li>\n";
+    }
+    const QString path = m_dir->filePath(QStringLiteral("large.html"));
+    writeAll(path, large);
+    open(path);
+    DocumentEditor *editor = m_app.editor();
+    typeInto(editor, QStringLiteral("ab"));
+    // Right after the copy set out (the run's file is made then): its writing takes some tens of
+    // milliseconds more, which a loaded machine may have given it already; what follows holds
+    // either way.
+    QDeadlineTimer patience(20000);
+    while (RecoveryCopies::running()->runName().isEmpty() && !patience.hasExpired()) {
+        QCoreApplication::processEvents();
+    }
+    if (how == QLatin1String("save")) {
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(readAll(path), "ab" + large);
+    } else if (how == QLatin1String("close")) {
+        m_app.prompts().answers << Answer::No;
+        QTest::keyClick(editor, Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(readAll(path), large);
+    } else {
+        typeInto(editor, QStringLiteral("c"));
+        RecoveryCopies::running()->flush();
+        QCOMPARE(copyFiles().size(), 1);
+        QCOMPARE(readAll(QFile::decodeName(RecoveryCopies::running()->copyName(editor))).right(large.size() + 3),
+            "abc" + large);
+        return;
+    }
+    RecoveryCopies::running()->flush();
+    // Nothing but the run's own file (when a copy had set out): no copy, and no part of one the
+    // writer had begun.
+    QStringList left
+        = QDir(recoveryFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeAll(QFileInfo(QFile::decodeName(RecoveryCopies::running()->runName())).fileName());
+    QCOMPARE(left, QStringList());
+}
+
+// A recovery folder that was left open to others (made by hand, or by another program) is made
+// the user's alone before a copy goes into it.
+void TestRecovery::folderMadePrivate()
+{
+    QVERIFY(QDir().mkpath(recoveryFolder()));
+    QVERIFY(QFile::setPermissions(recoveryFolder(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    typeInto(m_app.editor(), QStringLiteral("secret"));
+    RecoveryCopies::running()->flush();
+    QCOMPARE(copyFiles().size(), 1);
+    struct stat st {
+    };
+    QCOMPARE(::stat(QFile::encodeName(recoveryFolder()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
 }
 
 // Restore opens each copy as a modified document under its own file and tab name, with its line
@@ -342,6 +421,62 @@ void TestRecovery::unreadableCopyReportedAndKept()
     QVERIFY(m_app.prompts().errors[0].contains(QFileInfo(bad).fileName()));
     QVERIFY(QFileInfo::exists(bad));
     QVERIFY(QFileInfo::exists(recoveryFolder() + QStringLiteral("/run-dead")));
+}
+
+void TestRecovery::damagedCopyReportedAndKept_data()
+{
+    QTest::addColumn<QByteArray>("size");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a size far beyond the file") << QByteArray("9223372036854775807") << QByteArray("abc");
+    QTest::newRow("a size below zero") << QByteArray("-3") << QByteArray("abc");
+    QTest::newRow("a size past the largest number") << QByteArray("99999999999999999999") << QByteArray("abc");
+    QTest::newRow("a size smaller than the text") << QByteArray("1") << QByteArray("abc");
+}
+
+// A copy whose description does not match its text is named in a message and kept; nothing of it
+// is opened.
+void TestRecovery::damagedCopyReportedAndKept()
+{
+    QFETCH(QByteArray, size);
+    QFETCH(QByteArray, text);
+    RecoveryNote note;
+    note.name = "Untitled-5";
+    note.textSize = 3;
+    QByteArray head = encodeRecoveryNote(note);
+    head.replace(QByteArray("size=3"), QByteArray(QByteArray("size=") + size));
+    QDir().mkpath(recoveryFolder());
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead"), QByteArray());
+    const QString copy = recoveryFolder() + QStringLiteral("/run-dead.1");
+    writeAll(copy, head + text);
+    offerRecoveryCopies();
+    QCOMPARE(m_app.prompts().questions, QStringList());
+    QCOMPARE(m_app.tabs()->count(), 1);
+    QCOMPARE(m_app.editor()->length(), 0);
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY(m_app.prompts().errors[0].contains(QStringLiteral("run-dead.1")));
+    QVERIFY(QFileInfo::exists(copy));
+}
+
+// A copy's name that is a link to a file elsewhere is not followed, even to a good copy: the
+// program trusts only files in its own folder.
+void TestRecovery::linkedCopyNotFollowed()
+{
+    RecoveryNote note;
+    note.name = "Untitled-6";
+    note.textSize = 5;
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    writeAll(elsewhere, encodeRecoveryNote(note) + "taken");
+    QDir().mkpath(recoveryFolder());
+    writeAll(recoveryFolder() + QStringLiteral("/run-dead"), QByteArray());
+    const QString link = recoveryFolder() + QStringLiteral("/run-dead.1");
+    QVERIFY(QFile::link(elsewhere, link));
+    offerRecoveryCopies();
+    QCOMPARE(m_app.prompts().questions, QStringList());
+    QCOMPARE(m_app.editor()->length(), 0);
+    QCOMPARE(m_app.prompts().errors.size(), 1);
+    QVERIFY(m_app.prompts().errors[0].contains(QStringLiteral("run-dead.1")));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(elsewhere), encodeRecoveryNote(note) + "taken");
 }
 
 QTEST_MAIN(TestRecovery)
