@@ -87,6 +87,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void megabyteLine();
+    void randomEdits_data();
     void randomEdits();
     void caretPositions_data();
     void caretPositions();
@@ -204,13 +205,26 @@ void TestLongLine::megabyteLine()
     QCOMPARE(firstDifference(readAll(path), expected + '\n'), -1);
 }
 
-// Edits at a hundred random places of a line of a megabyte, each followed by a paint, which colours
-// the line again from a place within it where the lexer's state was recorded: after each, the
-// colours equal those of the same text coloured from scratch. The edits open and close tags,
-// comments, scripts, styles, PHP and strings, and take text out, so that every state the line can
-// be in meets an edit.
+void TestLongLine::randomEdits_data()
+{
+    QTest::addColumn<int>("within");
+    QTest::addColumn<int>("editsPerPaint");
+    QTest::newRow("anywhere") << 0 << 1;
+    QTest::newRow("near the start") << (16 << 10) << 1;
+    QTest::newRow("several before a paint") << 0 << 4;
+    QTest::newRow("several near the start") << (16 << 10) << 4;
+}
+
+// Edits at a hundred random places of a line of a megabyte (anywhere, or within its first bytes),
+// one or several before each paint, which colours the line again from a place within it where the
+// lexer's state was recorded, up to where the lexer's state is again what it was there before:
+// after each, the colours equal those of the same text coloured from scratch. The edits open and
+// close tags, comments, scripts, styles, PHP and strings, and take text out, so that every state
+// the line can be in meets an edit.
 void TestLongLine::randomEdits()
 {
+    QFETCH(int, within);
+    QFETCH(int, editsPerPaint);
     // The component's private call to the HTML lexer that answers the last place at or before a
     // position where lexing may start again, and how far before an edit one is found.
     constexpr unsigned long kSafePointCall = 0x5afe;
@@ -239,7 +253,8 @@ void TestLongLine::randomEdits()
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
     for (int edit = 0; edit < 100; ++edit) {
-        const qsizetype at = random.bounded(static_cast<int>(expected.size()));
+        const int reach = within > 0 ? within : static_cast<int>(expected.size());
+        const qsizetype at = random.bounded(reach);
         sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(at));
         if (random.bounded(4) == 0) {
             const qsizetype n = std::min<qsizetype>(random.bounded(1, 40), expected.size() - at);
@@ -250,6 +265,9 @@ void TestLongLine::randomEdits()
             sci(&editor, S::SCI_ADDTEXT, static_cast<unsigned long>(piece.size()),
                 reinterpret_cast<long>(piece.constData()));
             expected.insert(at, piece);
+        }
+        if (random.bounded(editsPerPaint) != 0) {
+            continue;
         }
         editor.viewport()->repaint();
         QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
