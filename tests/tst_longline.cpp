@@ -22,6 +22,10 @@ namespace
 // embedded PHP and a style attribute. Repeated, it makes a line of any length.
 const QByteArray kUnit = "<div class=\"row\"><a href=\"p.html\">link</a> text &amp; more<!-- note -->"
                          "<?php echo $v['k']; ?><span style=\"color:red\">x</span></div>";
+// The same for CSS: selectors, properties, a value with a semicolon in parentheses, a media block
+// and a comment.
+const QByteArray kCssUnit = "a.nav>li:hover,#main .x{color:#fff;background:url(data:image/png;base64,AB==) no-repeat;"
+                            "margin:0 auto!important}@media screen{p{font-size:12px}}/* c */";
 
 long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long l = 0)
 {
@@ -207,12 +211,17 @@ void TestLongLine::megabyteLine()
 
 void TestLongLine::randomEdits_data()
 {
+    QTest::addColumn<QString>("syntax");
     QTest::addColumn<int>("within");
     QTest::addColumn<int>("editsPerPaint");
-    QTest::newRow("anywhere") << 0 << 1;
-    QTest::newRow("near the start") << (16 << 10) << 1;
-    QTest::newRow("several before a paint") << 0 << 4;
-    QTest::newRow("several near the start") << (16 << 10) << 4;
+    const QString html = QStringLiteral("html");
+    const QString css = QStringLiteral("css");
+    QTest::newRow("anywhere") << html << 0 << 1;
+    QTest::newRow("near the start") << html << (16 << 10) << 1;
+    QTest::newRow("several before a paint") << html << 0 << 4;
+    QTest::newRow("several near the start") << html << (16 << 10) << 4;
+    QTest::newRow("CSS anywhere") << css << 0 << 1;
+    QTest::newRow("CSS, several near the start") << css << (16 << 10) << 4;
 }
 
 // Edits at a hundred random places of a line of a megabyte (anywhere, or within its first bytes),
@@ -220,18 +229,22 @@ void TestLongLine::randomEdits_data()
 // lexer's state was recorded, up to where the lexer's state is again what it was there before:
 // after each, the colours equal those of the same text coloured from scratch. The edits open and
 // close tags, comments, scripts, styles, PHP and strings, and take text out, so that every state
-// the line can be in meets an edit.
+// the line can be in meets an edit. The same for a line of minified CSS, whose lexer starts again
+// within the line too.
 void TestLongLine::randomEdits()
 {
+    QFETCH(QString, syntax);
     QFETCH(int, within);
     QFETCH(int, editsPerPaint);
     // The component's private call to the HTML lexer that answers the last place at or before a
     // position where lexing may start again, and how far before an edit one is found.
     constexpr unsigned long kSafePointCall = 0x5afe;
     constexpr qint64 kSafeReach = 16 << 10;
-    QByteArray expected = kUnit.repeated((1 << 20) / kUnit.size() + 1);
+    const bool css = syntax == QLatin1String("css");
+    const QByteArray unit = css ? kCssUnit : kUnit;
+    QByteArray expected = unit.repeated((1 << 20) / unit.size() + 1);
     DocumentEditor editor;
-    editor.setSyntax(QStringLiteral("html"));
+    editor.setSyntax(syntax);
     editor.resize(1000, 300);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -244,8 +257,11 @@ void TestLongLine::randomEdits()
         QVERIFY(editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &safe) != 0);
         QVERIFY2(safe <= at && at - safe < kSafeReach, qPrintable(QString::number(at - safe)));
     }
-    const QList<QByteArray> pieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
+    const QList<QByteArray> htmlPieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
         "<script>var a = '<b>'; /* c", "*/</script>", "<style>p { color: red }</style>", "<", "&amp;", " " };
+    const QList<QByteArray> cssPieces = { "{", "}", ";", ":", "/*", "*/", "\"", "'", "@media print{", "a:hover",
+        "::before", "!important", "url(x;y)", "(", ")", ".c", "#i", ",", " ", "\\", "@import \"a.css\";" };
+    const QList<QByteArray> &pieces = css ? cssPieces : htmlPieces;
     // Another seed tries other places: VELLUMARK_LONGLINE_SEED=<seed> build/tests/tst_longline randomEdits.
     const quint32 seed = qEnvironmentVariableIsSet("VELLUMARK_LONGLINE_SEED")
         ? qEnvironmentVariable("VELLUMARK_LONGLINE_SEED").toUInt()
@@ -272,7 +288,7 @@ void TestLongLine::randomEdits()
         editor.viewport()->repaint();
         QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
         DocumentEditor fresh;
-        fresh.setSyntax(QStringLiteral("html"));
+        fresh.setSyntax(syntax);
         fresh.loadBytes(expected);
         sci(&fresh, S::SCI_COLOURISE, 0, -1);
         const qsizetype differs = firstDifference(styles(&editor), styles(&fresh));
