@@ -22,6 +22,10 @@ namespace
 // embedded PHP and a style attribute. Repeated, it makes a line of any length.
 const QByteArray kUnit = "<div class=\"row\"><a href=\"p.html\">link</a> text &amp; more<!-- note -->"
                          "<?php echo $v['k']; ?><span style=\"color:red\">x</span></div>";
+// The same for CSS: selectors, properties, a value with a semicolon in parentheses, a media block
+// and a comment.
+const QByteArray kCssUnit = "a.nav>li:hover,#main .x{color:#fff;background:url(data:image/png;base64,AB==) no-repeat;"
+                            "margin:0 auto!important}@media screen{p{font-size:12px}}/* c */";
 
 long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long l = 0)
 {
@@ -87,7 +91,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void megabyteLine();
+    void randomEdits_data();
     void randomEdits();
+    void cssParentheses();
     void caretPositions_data();
     void caretPositions();
     void caretColumn();
@@ -204,20 +210,46 @@ void TestLongLine::megabyteLine()
     QCOMPARE(firstDifference(readAll(path), expected + '\n'), -1);
 }
 
-// Edits at a hundred random places of a line of a megabyte, each followed by a paint, which colours
-// the line again from a place within it where the lexer's state was recorded: after each, the
-// colours equal those of the same text coloured from scratch. The edits open and close tags,
-// comments, scripts, styles, PHP and strings, and take text out, so that every state the line can
-// be in meets an edit.
+void TestLongLine::randomEdits_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<int>("within");
+    QTest::addColumn<int>("editsPerPaint");
+    QTest::addColumn<bool>("atRecordedPlaces");
+    const QString html = QStringLiteral("html");
+    const QString css = QStringLiteral("css");
+    QTest::newRow("anywhere") << html << 0 << 1 << false;
+    QTest::newRow("near the start") << html << (16 << 10) << 1 << false;
+    QTest::newRow("several before a paint") << html << 0 << 4 << false;
+    QTest::newRow("several near the start") << html << (16 << 10) << 4 << false;
+    QTest::newRow("at recorded places") << html << 0 << 1 << true;
+    QTest::newRow("CSS at recorded places") << css << 0 << 1 << true;
+    QTest::newRow("CSS anywhere") << css << 0 << 1 << false;
+    QTest::newRow("CSS, several near the start") << css << (16 << 10) << 4 << false;
+}
+
+// Edits at a hundred random places of a line of a megabyte (anywhere, or within its first bytes),
+// one or several before each paint, which colours the line again from a place within it where the
+// lexer's state was recorded, up to where the lexer's state is again what it was there before:
+// after each, the colours equal those of the same text coloured from scratch. The edits open and
+// close tags, comments, scripts, styles, PHP and strings, and take text out, so that every state
+// the line can be in meets an edit; some are made right where the lexer recorded its state. The
+// same for a line of minified CSS, whose lexer starts again and stops within the line too.
 void TestLongLine::randomEdits()
 {
+    QFETCH(QString, syntax);
+    QFETCH(int, within);
+    QFETCH(int, editsPerPaint);
+    QFETCH(bool, atRecordedPlaces);
     // The component's private call to the HTML lexer that answers the last place at or before a
     // position where lexing may start again, and how far before an edit one is found.
     constexpr unsigned long kSafePointCall = 0x5afe;
     constexpr qint64 kSafeReach = 16 << 10;
-    QByteArray expected = kUnit.repeated((1 << 20) / kUnit.size() + 1);
+    const bool css = syntax == QLatin1String("css");
+    const QByteArray unit = css ? kCssUnit : kUnit;
+    QByteArray expected = unit.repeated((1 << 20) / unit.size() + 1);
     DocumentEditor editor;
-    editor.setSyntax(QStringLiteral("html"));
+    editor.setSyntax(syntax);
     editor.resize(1000, 300);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -230,8 +262,11 @@ void TestLongLine::randomEdits()
         QVERIFY(editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &safe) != 0);
         QVERIFY2(safe <= at && at - safe < kSafeReach, qPrintable(QString::number(at - safe)));
     }
-    const QList<QByteArray> pieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
+    const QList<QByteArray> htmlPieces = { "<b>", "x", "</a>", "<!--", "-->", "\"", "'", "<?php echo 1; ", " ?>", ">",
         "<script>var a = '<b>'; /* c", "*/</script>", "<style>p { color: red }</style>", "<", "&amp;", " " };
+    const QList<QByteArray> cssPieces = { "{", "}", ";", ":", "/*", "*/", "\"", "'", "@media print{", "a:hover",
+        "::before", "!important", "url(x;y)", "(", ")", ".c", "#i", ",", " ", "\\", "@import \"a.css\";" };
+    const QList<QByteArray> &pieces = css ? cssPieces : htmlPieces;
     // Another seed tries other places: VELLUMARK_LONGLINE_SEED=<seed> build/tests/tst_longline randomEdits.
     const quint32 seed = qEnvironmentVariableIsSet("VELLUMARK_LONGLINE_SEED")
         ? qEnvironmentVariable("VELLUMARK_LONGLINE_SEED").toUInt()
@@ -239,7 +274,14 @@ void TestLongLine::randomEdits()
     qInfo("seed %u", seed);
     QRandomGenerator random(seed);
     for (int edit = 0; edit < 100; ++edit) {
-        const qsizetype at = random.bounded(static_cast<int>(expected.size()));
+        const int reach = within > 0 ? within : static_cast<int>(expected.size());
+        qsizetype at = random.bounded(reach);
+        // Or right at the place where the lexer recorded its state last before it, where an edit
+        // changes what the lexer carries there and nothing else.
+        qint64 recorded = at;
+        if (atRecordedPlaces && editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &recorded) != 0) {
+            at = recorded;
+        }
         sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(at));
         if (random.bounded(4) == 0) {
             const qsizetype n = std::min<qsizetype>(random.bounded(1, 40), expected.size() - at);
@@ -251,10 +293,13 @@ void TestLongLine::randomEdits()
                 reinterpret_cast<long>(piece.constData()));
             expected.insert(at, piece);
         }
+        if (random.bounded(editsPerPaint) != 0) {
+            continue;
+        }
         editor.viewport()->repaint();
         QCOMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
         DocumentEditor fresh;
-        fresh.setSyntax(QStringLiteral("html"));
+        fresh.setSyntax(syntax);
         fresh.loadBytes(expected);
         sci(&fresh, S::SCI_COLOURISE, 0, -1);
         const qsizetype differs = firstDifference(styles(&editor), styles(&fresh));
@@ -266,6 +311,36 @@ void TestLongLine::randomEdits()
                            .arg(differs)));
     }
     QCOMPARE(firstDifference(editor.bytes(), expected), -1);
+}
+
+// Taking out the ')' before a place where the CSS lexer recorded its state leaves it at that place
+// in the same style, but inside parentheses (where a ';' does not end a value): lexing again goes on
+// past the place, and the colours after it are those of the text coloured from scratch.
+void TestLongLine::cssParentheses()
+{
+    constexpr unsigned long kSafePointCall = 0x5afe;
+    QByteArray expected = kCssUnit.repeated((1 << 20) / kCssUnit.size() + 1);
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("css"));
+    editor.resize(1000, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(expected);
+    editor.viewport()->repaint();
+    for (int i = 1; i <= 10; ++i) {
+        qint64 recorded = expected.size() * i / 11;
+        QVERIFY(editor.SendScintilla(S::SCI_PRIVATELEXERCALL, kSafePointCall, &recorded) != 0);
+        const qsizetype close = expected.lastIndexOf(')', recorded);
+        QVERIFY(close > 0);
+        sci(&editor, S::SCI_DELETERANGE, static_cast<unsigned long>(close), 1);
+        expected.remove(close, 1);
+        editor.viewport()->repaint();
+        DocumentEditor fresh;
+        fresh.setSyntax(QStringLiteral("css"));
+        fresh.loadBytes(expected);
+        sci(&fresh, S::SCI_COLOURISE, 0, -1);
+        QCOMPARE(firstDifference(styles(&editor), styles(&fresh)), -1);
+    }
 }
 
 void TestLongLine::caretPositions_data()
