@@ -1,44 +1,13 @@
 #include "platform/documenteditor.h"
+#include "tests/styledtext.h"
 
 #include <QTest>
 
 using S = QsciScintillaBase;
+using namespace StyledText;
 
 namespace
 {
-long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(msg, w, l);
-}
-
-// The component's range of text for SCI_GETSTYLEDTEXT.
-struct StyledRange {
-    long from;
-    long to;
-    char *text;
-};
-
-// The style byte of every character from `from` on, as the editor has them now.
-QByteArray styles(QsciScintillaBase *editor, long from = 0)
-{
-    const long n = sci(editor, S::SCI_GETLENGTH);
-    QByteArray styled(2 * (n - from) + 2, '\0');
-    StyledRange range { from, n, styled.data() };
-    editor->SendScintilla(S::SCI_GETSTYLEDTEXT, 0UL, &range);
-    QByteArray out(n - from, '\0');
-    for (long i = 0; i < n - from; ++i) {
-        out[i] = styled[2 * i + 1];
-    }
-    return out;
-}
-
-qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const auto mismatch = std::mismatch(a.cbegin(), a.cbegin() + n, b.cbegin());
-    return mismatch.first != a.cbegin() + n ? mismatch.first - a.cbegin() : (a.size() == b.size() ? -1 : n);
-}
-
 // The colours of a text coloured from scratch in a fresh editor.
 QByteArray scratchStyles(const QByteArray &text)
 {

@@ -5,6 +5,7 @@
 #include "platform/replace.h"
 #include "platform/textsearch.h"
 #include "tests/testfiles.h"
+#include "tests/styledtext.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <memory>
 
 using S = QsciScintillaBase;
+using namespace StyledText;
 
 namespace
 {
@@ -26,43 +28,6 @@ const QByteArray kUnit = "<div class=\"row\"><a href=\"p.html\">link</a> text &a
 // and a comment.
 const QByteArray kCssUnit = "a.nav>li:hover,#main .x{color:#fff;background:url(data:image/png;base64,AB==) no-repeat;"
                             "margin:0 auto!important}@media screen{p{font-size:12px}}/* c */";
-
-long sci(QsciScintillaBase *editor, unsigned int msg, unsigned long w = 0, long l = 0)
-{
-    return editor->SendScintilla(msg, w, l);
-}
-
-// The component's range of text for SCI_GETSTYLEDTEXT.
-struct StyledRange {
-    long from;
-    long to;
-    char *text;
-};
-
-// The style byte of every character, as the editor has them now.
-QByteArray styles(QsciScintillaBase *editor)
-{
-    const long n = sci(editor, S::SCI_GETLENGTH);
-    QByteArray styled(2 * n + 2, '\0');
-    StyledRange range { 0, n, styled.data() };
-    editor->SendScintilla(S::SCI_GETSTYLEDTEXT, 0UL, &range);
-    QByteArray out(n, '\0');
-    for (long i = 0; i < n; ++i) {
-        out[i] = styled[2 * i + 1];
-    }
-    return out;
-}
-
-qsizetype firstDifference(const QByteArray &a, const QByteArray &b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i]) {
-            return i;
-        }
-    }
-    return a.size() == b.size() ? -1 : n;
-}
 
 // The font the editor component makes of a style's settings.
 QFont styleFont(QsciScintillaBase *editor, int style)
