@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <functional>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -43,8 +44,10 @@ struct SiteSearch::Run {
 namespace
 {
 // Reads the whole file into `buffer`; returns why it is passed over, or nothing. `identity`
-// receives the file's device and inode.
-QString readFile(const QString &path, qint64 sizeLimit, QByteArray &buffer, std::pair<quint64, quint64> *identity)
+// receives the file's device and inode; a file `isOpen` knows by them (an open document, searched
+// in its own text) is not read.
+QString readFile(const QString &path, qint64 sizeLimit, QByteArray &buffer, std::pair<quint64, quint64> *identity,
+    const std::function<bool(const std::pair<quint64, quint64> &)> &isOpen)
 {
     const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
@@ -57,6 +60,11 @@ QString readFile(const QString &path, qint64 sizeLimit, QByteArray &buffer, std:
         return QStringLiteral("not a regular file");
     }
     *identity = { static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino) };
+    if (isOpen(*identity)) {
+        ::close(fd);
+        buffer.clear();
+        return QString();
+    }
     if (st.st_size > sizeLimit) {
         ::close(fd);
         return QStringLiteral("larger than %1").arg(sizeText(sizeLimit));
@@ -82,7 +90,8 @@ SiteFileResult SiteSearch::Run::searchFile(const SiteEntry &file, ByteSearcher &
     result.file.path = file.path;
     result.order = file.order;
     std::pair<quint64, quint64> identity;
-    result.skipped = readFile(file.path, query.sizeLimit, buffer, &identity);
+    result.skipped = readFile(file.path, query.sizeLimit, buffer, &identity,
+        [this](const std::pair<quint64, quint64> &id) { return openByIdentity.count(id) > 0; });
     const auto open = openByIdentity.find(identity);
     QByteArrayView text = buffer;
     if (open != openByIdentity.end()) {
