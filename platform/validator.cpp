@@ -112,14 +112,17 @@ void ValidationRunner::start(const QByteArray &bytes, const ValidationPlan &plan
     m_plan = plan;
     m_summary = CheckSummary();
     m_limits = m_fixedLimits.value_or(checkerLimits(bytes.size()));
-    m_lineCount = checkerInput(bytes).count('\n') + 1;
+    // The text as the checkers count its lines (each lone CR an LF), made once for the count and the
+    // service.
+    const QByteArray input = checkerInput(bytes);
+    m_lineCount = input.count('\n') + 1;
     const QString nuLacks
         = plan.method == ValidationMethod::Html5 || plan.method == ValidationMethod::Css ? nuMissing() : QString();
     switch (plan.method) {
     case ValidationMethod::Html5:
     case ValidationMethod::Css:
         if (nuLacks.isEmpty()) {
-            startNu(bytes, plan.method == ValidationMethod::Css);
+            startNu(input, plan.method == ValidationMethod::Css);
         } else if (plan.method == ValidationMethod::Css) {
             finishLater(nuLacks);
         } else {
@@ -173,14 +176,15 @@ void ValidationRunner::startProgram(
     m_deadline->start(limits.waitSeconds * 1000);
 }
 
-// The service's check, which may first have to wait for the service to start.
-void ValidationRunner::startNu(const QByteArray &bytes, bool css)
+// The service's check of `input` (the text as the checkers read it), which may first have to wait
+// for the service to start.
+void ValidationRunner::startNu(const QByteArray &input, bool css)
 {
     NuService *service = NuService::instance();
     // The first check waits for the service's start as well.
     m_startingService = service->port() == 0;
     const int starting = m_startingService ? m_limits.waitSeconds : 0;
-    m_nuCheck = service->check(checkerInput(bytes), css, this);
+    m_nuCheck = service->check(input, css, this);
     connect(m_nuCheck, &NuCheck::done, this, &ValidationRunner::nuDone);
     m_summary.checker = Checker::Nu;
     m_deadline->start((m_limits.waitSeconds + starting) * 1000);

@@ -73,7 +73,7 @@ Q_SIGNALS:
 private:
     enum class Program { Checker, Php };
     void startProgram(const QString &program, const QStringList &arguments, Program kind, const QByteArray &bytes);
-    void startNu(const QByteArray &bytes, bool css);
+    void startNu(const QByteArray &input, bool css);
     void finishLater(const QString &missing);
     void checkerEnded();
     ValidationReport programReport(QProcess *process) const;
