@@ -4,7 +4,6 @@
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
-#include "platform/problemplaces.h"
 #include "platform/validator.h"
 #include "platform/windowlook.h"
 
@@ -222,6 +221,19 @@ void ValidationPanel::showHeading(const Record &record)
     Heading->setToolTip(text);
 }
 
+namespace
+{
+// The position of a problem's 1-based line and its column as the checker counted them (see
+// columnOffset); a line past the end is the last one.
+qint64 problemPosition(const DocumentEditor *editor, qint64 line, qint64 column, int tabWidth)
+{
+    const long index = static_cast<long>(std::clamp<qint64>(line - 1, 0, editor->lines() - 1));
+    const qint64 start = editor->lineStartPosition(index);
+    return start
+        + columnOffset(editor->bytesRange(start, editor->lineEndPosition(index)), column, tabWidth, index == 0);
+}
+}
+
 bool ValidationPanel::goToProblem(bool backwards)
 {
     DocumentEditor *editor = DocumentTabs::activeEditor();
@@ -235,10 +247,10 @@ bool ValidationPanel::goToProblem(bool backwards)
     for (const Problem &p : std::as_const(record.problems)) {
         places << problemPosition(editor, p.line, p.column, record.tabWidth);
     }
-    const qint64 caret = caretPosition(editor);
+    const qint64 caret = editor->caretPosition();
     record.current = nextProblem(record, caret, backwards, places);
     record.currentAt = places.at(record.current);
-    putCaret(editor, record.currentAt);
+    editor->placeCaret(record.currentAt);
     if (!isVisible()) {
         showRecord(record);
         show();
@@ -280,12 +292,8 @@ void ValidationPanel::goToProblem(QTreeWidgetItem *item)
     if (!item || found == m_records.end()) {
         return;
     }
-    const long line = static_cast<long>(
-        std::clamp<qint64>(item->data(LineColumn, kLineRole).toLongLong() - 1, 0, editor->lines() - 1));
-    const qint64 start = editor->lineStartPosition(line);
-    const qsizetype offset = columnOffset(editor->bytesRange(start, editor->lineEndPosition(line)),
-        item->data(LineColumn, kColumnRole).toLongLong(), found->second.tabWidth, line == 0);
-    editor->placeCaret(start + offset);
+    editor->placeCaret(problemPosition(editor, item->data(LineColumn, kLineRole).toLongLong(),
+        item->data(LineColumn, kColumnRole).toLongLong(), found->second.tabWidth));
     editor->setFocus();
 }
 
