@@ -5,7 +5,6 @@
 #include "app/unit1.h"
 #include "core/linemap.h"
 #include "core/previewpage.h"
-#include "platform/caretline.h"
 #include "platform/documenteditor.h"
 #include "platform/documenttabs.h"
 #include "platform/errors.h"
@@ -19,6 +18,19 @@
 
 namespace
 {
+// The caret's line as bytes of the text: its first byte and the first byte of the next line.
+struct LineSpan {
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
+LineSpan caretLineSpan(const DocumentEditor *editor)
+{
+    const long line = editor->caretRow() - 1;
+    const qint64 next = editor->lineStartPosition(line + 1);
+    return { editor->lineStartPosition(line), next < 0 ? editor->length() : next };
+}
+
 // The pause after the last edit before the page is made again: short for the pages people type,
 // longer for texts so large that making their page takes a while.
 constexpr int kTypingPauseMs = 50;
@@ -143,11 +155,9 @@ void LivePreview::render()
     const QPointer<DocumentEditor> editor = m_editor;
     const QString path = m_editor->document()->filePath();
     const QString syntax = m_editor->syntax();
-    QString name = path.isEmpty() ? QString() : QFileInfo(path).fileName();
-    if (name.isEmpty()) {
-        DocumentTabs *tabs = m_window->PageControl1;
-        name = tabs->tabText(tabs->indexOf(m_editor))
-            + (syntax == QLatin1String("css") ? QStringLiteral(".css") : QStringLiteral(".html"));
+    QString name = m_editor->document()->displayName();
+    if (path.isEmpty()) {
+        name += syntax == QLatin1String("css") ? QStringLiteral(".css") : QStringLiteral(".html");
     }
     const QByteArray text = m_editor->bytes();
     m_builder.start([this, generation, editor, path, syntax, name, text] {
@@ -212,7 +222,8 @@ void LivePreview::tagClicked(qsizetype tag)
     m_shownTag = tag;
     // The element clicked is in view already: the caret's move must not scroll the pane.
     m_placingCaret = true;
-    placeCaret(m_shownEditor, m_tagPositions.at(tag));
+    m_shownEditor->placeCaret(m_tagPositions.at(tag));
+    m_shownEditor->settle();
     m_placingCaret = false;
     m_caretLineStart = caretLineSpan(m_shownEditor).start;
     m_shownEditor->setFocus();
