@@ -75,30 +75,15 @@ qint64 TextPieces::lastIndexOf(char c, qint64 before, qint64 from) const
     return hit >= 0 ? from + hit : -1;
 }
 
-qint64 TextPieces::lastIndexOfEither(char a, char b, qint64 before, qint64 from) const
+qint64 TextPieces::lastIndexOf(const char *s, qint64 before, qint64 from) const
 {
-    before = std::min(before, size());
-    for (qint64 i = before - 1; i >= std::max<qint64>(from, 0); --i) {
-        const char c = at(i);
-        if (c == a || c == b) {
-            return i;
-        }
-    }
-    return -1;
-}
-
-qint64 TextPieces::lastIndexOf(const char *s, qint64 before, qint64 from, bool caseless) const
-{
-    const char first = s[0];
     qint64 end = before;
     while (true) {
-        qint64 hit = caseless && first >= 'a' && first <= 'z'
-            ? lastIndexOfEither(first, static_cast<char>(first - 32), end, from)
-            : lastIndexOf(first, end, from);
+        const qint64 hit = lastIndexOf(s[0], end, from);
         if (hit < 0) {
             return -1;
         }
-        if (hasAt(hit, s, caseless)) {
+        if (hasAt(hit, s)) {
             return hit;
         }
         end = hit;

@@ -29,10 +29,8 @@ public:
     bool hasAt(qint64 pos, const char *s, bool caseless = false) const;
     // The last `c` in [from, before), or -1.
     qint64 lastIndexOf(char c, qint64 before, qint64 from = 0) const;
-    // The last of `a` or `b` in [from, before), or -1.
-    qint64 lastIndexOfEither(char a, char b, qint64 before, qint64 from = 0) const;
     // The last place of `s` that starts in [from, before), or -1.
-    qint64 lastIndexOf(const char *s, qint64 before, qint64 from = 0, bool caseless = false) const;
+    qint64 lastIndexOf(const char *s, qint64 before, qint64 from = 0) const;
     // The first `c` in [from, to), or -1.
     qint64 indexOf(char c, qint64 from, qint64 to) const;
     // The first place of `s` that starts in [from, to), or -1.
