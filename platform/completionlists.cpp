@@ -304,8 +304,7 @@ void CompletionLists::completed(const char *text, int position)
             ? static_cast<char>(editor->SendScintilla(S::SCI_GETCHARAT, static_cast<unsigned long>(position - 1)))
             : 0;
         if ((next == '"' || next == '\'') && next == open) {
-            editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(end + 1));
-            editor->SendScintilla(S::SCI_CHOOSECARETX);
+            editor->placeCaret(end + 1);
         }
         return;
     }
@@ -319,8 +318,7 @@ void CompletionLists::completed(const char *text, int position)
     }
     editor->SendScintilla(S::SCI_INSERTTEXT, static_cast<unsigned long>(end), after.constData());
     const qint64 caret = end + (after.endsWith('"') ? after.size() - 1 : after.size());
-    editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caret));
-    editor->SendScintilla(S::SCI_CHOOSECARETX);
+    editor->placeCaret(caret);
     // The component is still closing its list: the values' list opens once it has.
     QTimer::singleShot(0, this, [this] { show(); });
 }

@@ -108,14 +108,9 @@ void TypingHelp::say(const QString &message) const
     showStatusNote(message);
 }
 
-qint64 TypingHelp::caret() const
-{
-    return m_editor->SendScintilla(S::SCI_GETCURRENTPOS);
-}
-
 LanguagePlace TypingHelp::languageAtCaret() const
 {
-    return languageAt(m_editor->syntax(), pieces(), caret());
+    return languageAt(m_editor->syntax(), pieces(), m_editor->caretPosition());
 }
 
 // Replaces [from, to) by `text` as one undo step of its own.
@@ -132,7 +127,7 @@ void TypingHelp::onCharAdded(int ch)
     if (m_editor->SendScintilla(S::SCI_GETSELECTIONS) > 1) {
         return;
     }
-    const qint64 pos = caret();
+    const qint64 pos = m_editor->caretPosition();
     if (ch == '/' && isMarkup(m_editor->syntax()) && pos >= 2
         && m_editor->SendScintilla(S::SCI_GETCHARAT, static_cast<unsigned long>(pos - 2)) == '<') {
         if (completeEndTag(pos)) {
@@ -160,8 +155,7 @@ bool TypingHelp::completeEndTag(qint64 caret)
     m_completed = rest;
     m_completedAt = caret + rest.size();
     m_typedOut = 0;
-    m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caret + rest.size()));
-    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    m_editor->placeCaret(caret + rest.size());
     return true;
 }
 
@@ -185,7 +179,7 @@ void TypingHelp::markMatchingTags()
         return;
     }
     const TextPieces text = pieces();
-    const std::optional<TagSpan> tag = tagAt(text, caret());
+    const std::optional<TagSpan> tag = tagAt(text, m_editor->caretPosition());
     const std::optional<TagSpan> partner = tag ? partnerTag(text, *tag, kMarkReach) : std::nullopt;
     if (!partner) {
         return;
@@ -200,13 +194,12 @@ void TypingHelp::markMatchingTags()
 bool TypingHelp::goToMatchingTag()
 {
     const TextPieces text = pieces();
-    const std::optional<TagSpan> tag = tagAt(text, caret());
+    const std::optional<TagSpan> tag = tagAt(text, m_editor->caretPosition());
     const std::optional<TagSpan> partner = tag ? partnerTag(text, *tag, text.size()) : std::nullopt;
     if (!partner) {
         return false;
     }
-    m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(partner->start));
-    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    m_editor->placeCaret(partner->start);
     m_editor->settle();
     return true;
 }
@@ -272,12 +265,11 @@ bool TypingHelp::toggleComment()
     const QByteArray now = ::toggleComment(old, commentStyleFor(place.language), &moved);
     replaceRange(from, to, now);
     if (selStart != selEnd) {
-        m_editor->SendScintilla(S::SCI_SETSEL, static_cast<unsigned long>(from), static_cast<long>(from + now.size()));
+        m_editor->selectRange(from, from + now.size());
     } else {
         // The caret keeps its place in the text.
-        m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(from + moved));
+        m_editor->placeCaret(from + moved);
     }
-    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
     m_editor->settle();
     return true;
 }
@@ -290,7 +282,7 @@ bool TypingHelp::eventFilter(QObject *watched, QEvent *event)
     }
     auto *key = static_cast<QKeyEvent *>(event);
     const QString text = key->text();
-    const bool same = text.size() == 1 && caret() == m_completedAt
+    const bool same = text.size() == 1 && m_editor->caretPosition() == m_completedAt
         && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         && text.at(0).unicode() == static_cast<uchar>(m_completed.at(m_typedOut));
     if (!same) {
@@ -305,7 +297,7 @@ bool TypingHelp::eventFilter(QObject *watched, QEvent *event)
 
 bool TypingHelp::expandAbbreviation()
 {
-    const qint64 at = caret();
+    const qint64 at = m_editor->caretPosition();
     const LanguagePlace place = languageAtCaret();
     const bool stylesheet = place.language == Language::Css || place.language == Language::CssDeclarations;
     // Markup abbreviations expand in the text between tags, not in a tag, a comment or a value.
@@ -347,8 +339,7 @@ bool TypingHelp::expandAbbreviation()
     const QByteArray text = expansion.text.toUtf8();
     replaceRange(from, at, text);
     const qint64 caretAt = from + expansion.text.left(expansion.caret).toUtf8().size();
-    m_editor->SendScintilla(S::SCI_GOTOPOS, static_cast<unsigned long>(caretAt));
-    m_editor->SendScintilla(S::SCI_CHOOSECARETX);
+    m_editor->placeCaret(caretAt);
     m_editor->settle();
     return true;
 }

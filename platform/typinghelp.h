@@ -55,7 +55,6 @@ private:
     void onUpdateUi(int updated);
     bool completeEndTag(qint64 caret);
     void markMatchingTags();
-    qint64 caret() const;
     void replaceRange(qint64 from, qint64 to, const QByteArray &text);
 
     DocumentEditor *m_editor;
