@@ -1,14 +1,12 @@
 #include "app/previewloader.h"
 
-#include "app/builtpreview.h"
 #include "app/previewpane/previewpane.h"
+#include "platform/builtlibraries.h"
 #include "platform/errors.h"
+#include "platform/ownlibrary.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QOpenGLContext>
-#include <QPluginLoader>
 
 #include <unistd.h>
 
@@ -20,16 +18,6 @@ QOpenGLContext *qt_gl_global_share_context();
 
 namespace
 {
-QString libraryPath()
-{
-    const QString installed
-        = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELLUMARK_INSTALLED_PREVIEW));
-    if (QFileInfo::exists(installed)) {
-        return installed;
-    }
-    return QStringLiteral(VELLUMARK_BUILT_PREVIEW);
-}
-
 // The browser engine's renderers run in a sandbox, which refuses to start for the root user and
 // ends the whole program when asked to; the user may turn the sandbox off for such a run.
 void checkSandbox()
@@ -63,10 +51,11 @@ PreviewPaneFactory *previewPaneFactory()
     checkSandbox();
     shareOpenGl();
     // The library stays loaded for the rest of the run: the engine cannot be unloaded.
-    QPluginLoader loader(libraryPath());
-    factory = qobject_cast<PreviewPaneFactory *>(loader.instance());
+    QString error;
+    factory = qobject_cast<PreviewPaneFactory *>(ownLibraryInstance(QStringLiteral(VELLUMARK_BUILT_PREVIEW),
+        QStringLiteral(VELLUMARK_INSTALLED_PREVIEW), &error, LibraryLife::KeptLoaded));
     if (!factory) {
-        throw OsError(QStringLiteral("The live preview could not be loaded: ") + loader.errorString());
+        throw OsError(QStringLiteral("The live preview could not be loaded: ") + error);
     }
     return factory;
 }

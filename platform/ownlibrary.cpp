@@ -25,7 +25,7 @@ void unloadAll()
 }
 }
 
-QObject *ownLibraryInstance(const QString &built, const QString &installed, QString *error)
+QObject *ownLibraryInstance(const QString &built, const QString &installed, QString *error, LibraryLife life)
 {
     const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(installed);
     auto *loader = new QPluginLoader(QFileInfo::exists(beside) ? beside : built);
@@ -34,6 +34,10 @@ QObject *ownLibraryInstance(const QString &built, const QString &installed, QStr
         *error = loader->errorString();
         delete loader;
         return nullptr;
+    }
+    if (life == LibraryLife::KeptLoaded) {
+        delete loader;
+        return instance;
     }
     const QMutexLocker locked(&loadedLock);
     if (loaded.isEmpty()) {
