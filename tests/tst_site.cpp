@@ -173,7 +173,8 @@ void TestSite::findInFilesAsAUser()
     QCOMPARE(panel()->FolderText->text(), QDir(m_dir->path()).absolutePath());
     QCOMPARE(panel()->Summary->text(), QStringLiteral("9 matches in 3 files"));
     QTest::keyClicks(panel()->FindText, QStringLiteral("><"));
-    panel()->FindText->setText(QStringLiteral("<p>"));
+    QTest::keyClick(panel()->FindText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(panel()->FindText, QStringLiteral("<p>"));
     QTest::keyClick(panel()->FindText, Qt::Key_Return);
     QTRY_VERIFY(!panel()->isSearching());
     QCOMPARE(panel()->Summary->text(), QStringLiteral("4 matches in 2 files"));
@@ -298,7 +299,7 @@ void TestSite::replaceAndSaveKeepsAFileWhoseWriteFails()
     findInFiles(QStringLiteral("<p>"));
     QCOMPARE(panel()->Summary->text(), QStringLiteral("5 matches in 3 files"));
     m_app.prompts().choices << QStringLiteral("Replace and Save");
-    panel()->ReplaceText->setText(QStringLiteral("<p class=\"x\">"));
+    QTest::keyClicks(panel()->ReplaceText, QStringLiteral("<p class=\"x\">"));
     struct rlimit old {
     };
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -337,7 +338,7 @@ void TestSite::replaceOnceInAFileTwoNamesReach()
     QVERIFY(startInFolder());
     findInFiles(QStringLiteral("one"));
     m_app.prompts().choices << QStringLiteral("Replace and Save");
-    panel()->ReplaceText->setText(QStringLiteral("one more"));
+    QTest::keyClicks(panel()->ReplaceText, QStringLiteral("one more"));
     QTest::mouseClick(panel()->ReplaceButton, Qt::LeftButton);
     QTRY_COMPARE(m_app.prompts().infos.size(), 1);
     QCOMPARE(m_app.tabs()->count(), 2);
