@@ -169,7 +169,7 @@ private:
     qint64 columnsBetween(qint64 from, qint64 column, qint64 to) const;
     void dropColumnMarksFrom(qint64 position) const;
     bool longLineInView() const;
-    static bool isPlainTyping(QKeyEvent *e);
+    static bool typesText(QKeyEvent *e);
     bool typeAhead(QKeyEvent *e);
     void applyTypedAhead();
     void queueBackgroundStyling();

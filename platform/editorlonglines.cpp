@@ -61,10 +61,10 @@ void DocumentEditor::busyOnLongLine()
 // A character typed on a long line is kept, to go in with any others that arrive before the event
 // loop turns (keys a fast typist pressed while the line was being laid out), so that the line is
 // laid out once for all of them rather than once for each. Only plain typing: one empty selection,
-// insert mode. Returns whether the key was kept.
+// insert mode; called for keys the keystroke table does not bind. Returns whether the key was kept.
 bool DocumentEditor::typeAhead(QKeyEvent *e)
 {
-    if (!isPlainTyping(e)) {
+    if (!typesText(e)) {
         return false;
     }
     const QString text = e->text();
@@ -95,20 +95,23 @@ void DocumentEditor::applyTypedAhead()
     settle();
 }
 
-// A key that types printable text, with no action of the keystroke table.
-bool DocumentEditor::isPlainTyping(QKeyEvent *e)
+// A key that types printable text (with Shift at most).
+bool DocumentEditor::typesText(QKeyEvent *e)
 {
     const QString text = e->text();
     return !text.isEmpty() && !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
-        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); })
-        && actionForKey(e->key(), e->modifiers()) < 0;
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
 }
 
-// A shortcut (the window's commands) acts on what was typed before it.
+// A shortcut (the window's commands) acts on what was typed before it; anything but plain typing
+// (text with no action of the keystroke table) counts as one.
 bool DocumentEditor::event(QEvent *e)
 {
-    if (e->type() == QEvent::ShortcutOverride && !isPlainTyping(static_cast<QKeyEvent *>(e))) {
-        applyTypedAhead();
+    if (e->type() == QEvent::ShortcutOverride && !m_typedAhead.isEmpty()) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (!typesText(key) || actionForKey(key->key(), key->modifiers()) >= 0) {
+            applyTypedAhead();
+        }
     }
     return QsciScintilla::event(e);
 }
