@@ -116,8 +116,11 @@ qint64 DocumentEditor::restartWithin(qint64 from, qint64 styled) const
 // Starts colouring the rest of the document in the background, if there is any left to colour.
 void DocumentEditor::queueBackgroundStyling()
 {
-    if (!m_lexer || m_styleTimer.isActive() || m_styleBlockedAt == SendScintilla(SCI_GETENDSTYLED)
-        || SendScintilla(SCI_GETENDSTYLED) >= length()) {
+    if (!m_lexer || m_styleTimer.isActive()) {
+        return;
+    }
+    const qint64 styled = SendScintilla(SCI_GETENDSTYLED);
+    if (styled == m_styleBlockedAt || styled >= length()) {
         return;
     }
     m_styleTimer.start(0);
