@@ -68,9 +68,8 @@ qint64 DocumentEditor::colourView()
     }
     const long styledLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
     const qint64 styledFrom = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine));
-    if (viewEnd - styled <= kNearBytes || viewEnd - viewStart > kNearBytes) {
-        // Near enough to colour for good (the component would colour only a part of it now), or
-        // a view of long lines that gains nothing by a provisional colouring.
+    if (viewEnd - styled <= kNearBytes) {
+        // Near enough to colour for good (the component would colour only a part of it now).
         SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styledFrom), static_cast<long>(viewEnd));
         return -1;
     }

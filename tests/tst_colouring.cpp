@@ -50,6 +50,7 @@ private Q_SLOTS:
     void inTheBackground();
     void longLine_data();
     void longLine();
+    void jumpBeforeColouring_data();
     void jumpBeforeColouring();
 };
 
@@ -127,18 +128,28 @@ void TestColouring::longLine()
     QCOMPARE(firstDifference(styles(&editor), scratchStyles(text)), -1);
 }
 
+void TestColouring::jumpBeforeColouring_data()
+{
+    QTest::addColumn<QByteArray>("end");
+    QTest::newRow("lines") << QByteArray();
+    // The view then holds a single line of hundreds of kilobytes: it is coloured from the line's
+    // start, not from the top of the document.
+    QTest::newRow("long last line") << "<p>" + QByteArray("<b>bold</b> <i title=\"t\">it</i> ").repeated(12000);
+}
+
 // Ctrl+End right after opening shows the end at once, coloured provisionally from a line near it
 // rather than after colouring everything above it; the colouring in the background then reaches
 // it and leaves the colours of a colouring from scratch, with the view and the caret where they
 // were.
 void TestColouring::jumpBeforeColouring()
 {
+    QFETCH(QByteArray, end);
     DocumentEditor editor;
     editor.setSyntax(QStringLiteral("html"));
     editor.resize(800, 400);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    const QByteArray text = page(15000);
+    const QByteArray text = page(15000) + end;
     editor.loadBytes(text);
     editor.viewport()->repaint();
     QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
