@@ -68,17 +68,18 @@ qint64 DocumentEditor::colourView()
     }
     const long styledLine = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(styled));
     const qint64 styledFrom = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(styledLine));
-    if (viewEnd - styled <= kNearBytes) {
-        // Near enough to colour for good (the component would colour only a part of it now).
-        SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styledFrom), static_cast<long>(viewEnd));
-        return -1;
+    qint64 safe = styledFrom;
+    // Near enough to colour for good (the component would colour only a part of it now), or no
+    // line to start from above the view but where the colouring has got to.
+    if (viewEnd - styled > kNearBytes) {
+        long from = first;
+        while (from > 0 && !startsWithTag(from)
+            && viewStart - SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from - 1))
+                <= kSafeSearchBytes) {
+            --from;
+        }
+        safe = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
     }
-    long from = first;
-    while (from > 0 && !startsWithTag(from)
-        && viewStart - SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from - 1)) <= kSafeSearchBytes) {
-        --from;
-    }
-    const qint64 safe = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(from));
     if (safe <= styledFrom) {
         SendScintilla(SCI_COLOURISE, static_cast<unsigned long>(styledFrom), static_cast<long>(viewEnd));
         return -1;
