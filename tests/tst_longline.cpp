@@ -26,6 +26,10 @@ const QByteArray kUnit = "<div class=\"row\"><a href=\"p.html\">link</a> text &a
                          "<?php echo $v['k']; ?><span style=\"color:red\">x</span></div>";
 // The same for CSS: selectors, properties, a value with a semicolon in parentheses, a media block
 // and a comment.
+// Text whose layout an edit moves along: tabs, characters of two and three bytes, an invalid byte, a
+// control character, a pair some fonts join into one cell ("fi"), spaces, tags and a comment.
+const QByteArray kLayoutUnit = "<p class=\"a\">\tcaf\xc3\xa9 office \xe6\x97\xa5\xe6\x9c\xac\t<b>x\xff\x01y</b>\t\t"
+                               "<!-- c -->  z</p>";
 const QByteArray kCssUnit = "a.nav>li:hover,#main .x{color:#fff;background:url(data:image/png;base64,AB==) no-repeat;"
                             "margin:0 auto!important}@media screen{p{font-size:12px}}/* c */";
 
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void caretPositions_data();
     void caretPositions();
     void caretColumn();
+    void editedLayout_data();
+    void editedLayout();
     void busyCursor_data();
     void busyCursor();
     void firstPaint();
@@ -423,6 +429,204 @@ void TestLongLine::caretColumn()
     QCOMPARE(editor.caretColumn(), componentColumn());
     QTest::keyClick(&editor, Qt::Key_Home);
     QCOMPARE(editor.caretColumn(), 1);
+}
+
+void TestLongLine::editedLayout_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<bool>("proportional");
+    QTest::addColumn<double>("along"); // where on the line, as a fraction of its units
+    QTest::addColumn<QByteArray>("before"); // the caret goes before the first of these in the unit
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("deletes");
+    const QString html = QStringLiteral("html");
+    QTest::newRow("start of the line") << html << false << 0.0 << QByteArray("<p") << QStringLiteral("ab<i") << 2;
+    QTest::newRow("before a tab") << html << false << 0.5 << QByteArray("\t<b>") << QStringLiteral("xyz") << 1;
+    QTest::newRow("before two tabs") << html << false << 0.5 << QByteArray("\t\t") << QStringLiteral("wide W ")
+                                    << 2;
+    QTest::newRow("after two bytes") << html << false << 0.3 << QByteArray(" office")
+                                    << QStringLiteral("\u00e9\u65e5") << 1;
+    QTest::newRow("at an invalid byte") << html << false << 0.7 << QByteArray("\xff\x01") << QStringLiteral("q")
+                                       << 2;
+    QTest::newRow("within a pair") << html << false << 0.9 << QByteArray("ice ") << QStringLiteral("f") << 1;
+    QTest::newRow("opening a comment") << html << false << 0.4 << QByteArray("<b>") << QStringLiteral("<!--")
+                                      << 0;
+    QTest::newRow("end of the line") << html << false << 1.0 << QByteArray() << QStringLiteral("</p>") << 0;
+    QTest::newRow("proportional, before a tab") << QString() << true << 0.5 << QByteArray("\t<b>")
+                                               << QStringLiteral("Wi\u00e9") << 1;
+    QTest::newRow("proportional, start") << QString() << true << 0.0 << QByteArray("<p") << QStringLiteral("AV")
+                                        << 1;
+}
+
+// Keys typed at a place on a line of a megabyte (characters, Backspace, Delete, undo and redo):
+// after each, every character sits where laying the same text out afresh puts it (the component
+// lays out again only the part a key changed, and moves the rest of the line's layout along), and
+// the caret where the keys leave it. Positions are compared along the whole line and byte by byte
+// around the place, from the line's start (the view may be scrolled).
+void TestLongLine::editedLayout()
+{
+    QFETCH(QString, syntax);
+    QFETCH(bool, proportional);
+    QFETCH(double, along);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    QFETCH(int, deletes);
+    const int units = (1 << 20) / kLayoutUnit.size() + 1;
+    const QByteArray original = kLayoutUnit.repeated(units);
+    auto prepare = [&](DocumentEditor &editor) {
+        editor.setSyntax(syntax);
+        if (proportional) {
+            editor.setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        }
+        editor.resize(1000, 200);
+    };
+    DocumentEditor editor;
+    prepare(editor);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(original);
+    editor.setFocus();
+    editor.viewport()->repaint();
+    const qsizetype unit = std::min<qsizetype>(static_cast<qsizetype>(along * units), units - 1);
+    const qsizetype place = before.isEmpty() ? original.size() : unit * kLayoutUnit.size() + kLayoutUnit.indexOf(before);
+    sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(place));
+
+    QByteArray expected = original;
+    long caret = static_cast<long>(place);
+    int checks = 0;
+    // Positions along the whole line and byte by byte around the caret.
+    auto samples = [&] {
+        QList<long> sampled;
+        for (long pos = 0; pos < expected.size(); pos += 1009) {
+            sampled << pos;
+        }
+        for (long pos = std::max(0L, caret - 400); pos <= std::min<long>(expected.size(), caret + 400); ++pos) {
+            sampled << pos;
+        }
+        sampled << static_cast<long>(expected.size());
+        return sampled;
+    };
+    // The editor's text and caret are what the keys made, and each sampled position has the x a
+    // fresh editor given the same text gives it. (The x is the position plus the margins less the
+    // scrolling, cut to a whole pixel: the fresh one is scrolled so that the line starts at the
+    // same x, for the same cut.) With a proportional font two editors may measure apart, so there
+    // the editor is compared with itself laid out afresh (see below).
+    auto sameLayout = [&](const char *after) {
+        QCoreApplication::processEvents(); // keys typed on a long line go in at the next turn
+        editor.viewport()->repaint();
+        QCOMPARE(firstDifference(editor.bytes(), expected), -1);
+        QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), caret);
+        ++checks;
+        if (proportional) {
+            return;
+        }
+        DocumentEditor fresh;
+        prepare(fresh);
+        fresh.show();
+        fresh.loadBytes(expected);
+        sci(&fresh, S::SCI_COLOURISE, 0, -1);
+        sci(&editor, S::SCI_COLOURISE, 0, -1);
+        const long x0 = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, 0);
+        const long freshMargins = sci(&fresh, S::SCI_POINTXFROMPOSITION, 0, 0) + sci(&fresh, S::SCI_GETXOFFSET);
+        sci(&fresh, S::SCI_SETXOFFSET, static_cast<unsigned long>(freshMargins - x0));
+        QCOMPARE(sci(&fresh, S::SCI_POINTXFROMPOSITION, 0, 0), x0);
+        for (const long pos : samples()) {
+            const long x = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, pos);
+            const long want = sci(&fresh, S::SCI_POINTXFROMPOSITION, 0, pos);
+            QVERIFY2(x == want, qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
+                                               .arg(QLatin1String(after))
+                                               .arg(pos)
+                                               .arg(x)
+                                               .arg(want)));
+        }
+    };
+    // Each sampled position keeps its x when the editor lays the whole line out again (setting a
+    // style setting to what it is lays every line out afresh).
+    auto sameAsLaidOutAfresh = [&](const char *after) {
+        sci(&editor, S::SCI_COLOURISE, 0, -1);
+        const QList<long> sampled = samples();
+        QList<long> xs;
+        for (const long pos : sampled) {
+            xs << sci(&editor, S::SCI_POINTXFROMPOSITION, 0, pos);
+        }
+        sci(&editor, S::SCI_SETTABWIDTH, static_cast<unsigned long>(sci(&editor, S::SCI_GETTABWIDTH)));
+        for (qsizetype i = 0; i < sampled.size(); ++i) {
+            const long want = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, sampled.at(i));
+            QVERIFY2(xs.at(i) == want, qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
+                                                      .arg(QLatin1String(after))
+                                                      .arg(sampled.at(i))
+                                                      .arg(xs.at(i))
+                                                      .arg(want)));
+        }
+    };
+
+    // Before any key the two agree.
+    sameLayout("loading");
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    for (const QChar c : typed) {
+        // As a keyboard delivers a character (keyClicks takes Latin-1 only).
+        QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        const QByteArray bytes = QString(c).toUtf8();
+        expected.insert(caret, bytes);
+        caret += bytes.size();
+        sameLayout("typing");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    const QByteArray typedText = expected;
+    sameAsLaidOutAfresh("typing");
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    const qsizetype last = QString(typed.back()).toUtf8().size();
+    expected.remove(caret - last, last);
+    caret -= last;
+    sameLayout("Backspace");
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    for (int i = 0; i < deletes && caret < expected.size(); ++i) {
+        // The character after the caret: one byte, or a valid sequence of two or three.
+        const auto lead = static_cast<unsigned char>(expected.at(caret));
+        const qsizetype length = lead >= 0xe0 && lead < 0xf0 ? 3 : (lead >= 0xc2 && lead < 0xe0 ? 2 : 1);
+        QTest::keyClick(&editor, Qt::Key_Delete);
+        expected.remove(caret, length);
+        sameLayout("Delete");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    const QByteArray edited = expected;
+    const long caretEdited = caret;
+    // Undo all of it, then redo it, the layout right after each step.
+    while (sci(&editor, S::SCI_CANUNDO)) {
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        expected = editor.bytes();
+        caret = sci(&editor, S::SCI_GETCURRENTPOS);
+        sameLayout("undo");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QCOMPARE(firstDifference(editor.bytes(), original), -1);
+    while (sci(&editor, S::SCI_CANREDO)) {
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        expected = editor.bytes();
+        caret = sci(&editor, S::SCI_GETCURRENTPOS);
+        sameLayout("redo");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+    QCOMPARE(firstDifference(editor.bytes(), edited), -1);
+    QCOMPARE(sci(&editor, S::SCI_GETCURRENTPOS), caretEdited);
+    sameAsLaidOutAfresh("undo and redo");
+    QVERIFY(typedText.size() > original.size());
+    QVERIFY(checks >= typed.size() + 3);
 }
 
 void TestLongLine::busyCursor_data()
