@@ -439,23 +439,31 @@ void TestLongLine::editedLayout_data()
     QTest::addColumn<QByteArray>("before"); // the caret goes before the first of these in the unit
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("deletes");
+    QTest::addColumn<QByteArray>("above"); // a short line before the long one, typed on instead
     const QString html = QStringLiteral("html");
-    QTest::newRow("start of the line") << html << false << 0.0 << QByteArray("<p") << QStringLiteral("ab<i") << 2;
-    QTest::newRow("before a tab") << html << false << 0.5 << QByteArray("\t<b>") << QStringLiteral("xyz") << 1;
-    QTest::newRow("before two tabs") << html << false << 0.5 << QByteArray("\t\t") << QStringLiteral("wide W ")
-                                    << 2;
-    QTest::newRow("after two bytes") << html << false << 0.3 << QByteArray(" office")
-                                    << QStringLiteral("\u00e9\u65e5") << 1;
-    QTest::newRow("at an invalid byte") << html << false << 0.7 << QByteArray("\xff\x01") << QStringLiteral("q")
-                                       << 2;
-    QTest::newRow("within a pair") << html << false << 0.9 << QByteArray("ice ") << QStringLiteral("f") << 1;
-    QTest::newRow("opening a comment") << html << false << 0.4 << QByteArray("<b>") << QStringLiteral("<!--")
-                                      << 0;
-    QTest::newRow("end of the line") << html << false << 1.0 << QByteArray() << QStringLiteral("</p>") << 0;
-    QTest::newRow("proportional, before a tab") << QString() << true << 0.5 << QByteArray("\t<b>")
-                                               << QStringLiteral("Wi\u00e9") << 1;
-    QTest::newRow("proportional, start") << QString() << true << 0.0 << QByteArray("<p") << QStringLiteral("AV")
-                                        << 1;
+    QTest::newRow("start of the line") << html << false << 0.0 << QByteArray("<p") << QStringLiteral("ab<i") << 2
+                                       << QByteArray();
+    QTest::newRow("before a tab") << html << false << 0.5 << QByteArray("\t<b>") << QStringLiteral("xyz") << 1
+                                  << QByteArray();
+    QTest::newRow("before two tabs") << html << false << 0.5 << QByteArray("\t\t") << QStringLiteral("wide W ") << 2
+                                     << QByteArray();
+    QTest::newRow("after two bytes") << html << false << 0.3 << QByteArray(" office") << QStringLiteral("\u00e9\u65e5")
+                                     << 1 << QByteArray();
+    QTest::newRow("at an invalid byte") << html << false << 0.7 << QByteArray("\xff\x01") << QStringLiteral("q") << 2
+                                        << QByteArray();
+    QTest::newRow("within a pair") << html << false << 0.9 << QByteArray("ice ") << QStringLiteral("f") << 1
+                                   << QByteArray();
+    QTest::newRow("opening a comment") << html << false << 0.4 << QByteArray("<b>") << QStringLiteral("<!--") << 0
+                                       << QByteArray();
+    QTest::newRow("end of the line") << html << false << 1.0 << QByteArray() << QStringLiteral("</p>") << 0
+                                     << QByteArray();
+    QTest::newRow("proportional, before a tab")
+        << QString() << true << 0.5 << QByteArray("\t<b>") << QStringLiteral("Wi\u00e9") << 1 << QByteArray();
+    QTest::newRow("proportional, start") << QString() << true << 0.0 << QByteArray("<p") << QStringLiteral("AV") << 1
+                                         << QByteArray();
+    // Typing on another line leaves the long line's layout as it is.
+    QTest::newRow("a short line above") << html << false << 0.0 << QByteArray("title") << QStringLiteral("ab") << 1
+                                        << QByteArray("<h1>title</h1>");
 }
 
 // Keys typed at a place on a line of a megabyte (characters, Backspace, Delete, undo and redo):
@@ -471,8 +479,9 @@ void TestLongLine::editedLayout()
     QFETCH(QByteArray, before);
     QFETCH(QString, typed);
     QFETCH(int, deletes);
+    QFETCH(QByteArray, above);
     const int units = (1 << 20) / kLayoutUnit.size() + 1;
-    const QByteArray original = kLayoutUnit.repeated(units);
+    const QByteArray original = (above.isEmpty() ? QByteArray() : above + '\n') + kLayoutUnit.repeated(units);
     auto prepare = [&](DocumentEditor &editor) {
         editor.setSyntax(syntax);
         if (proportional) {
@@ -488,7 +497,10 @@ void TestLongLine::editedLayout()
     editor.setFocus();
     editor.viewport()->repaint();
     const qsizetype unit = std::min<qsizetype>(static_cast<qsizetype>(along * units), units - 1);
-    const qsizetype place = before.isEmpty() ? original.size() : unit * kLayoutUnit.size() + kLayoutUnit.indexOf(before);
+    qsizetype place = before.isEmpty() ? original.size() : unit * kLayoutUnit.size() + kLayoutUnit.indexOf(before);
+    if (!above.isEmpty()) {
+        place = above.indexOf(before);
+    }
     sci(&editor, S::SCI_GOTOPOS, static_cast<unsigned long>(place));
 
     QByteArray expected = original;
@@ -533,11 +545,12 @@ void TestLongLine::editedLayout()
         for (const long pos : samples()) {
             const long x = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, pos);
             const long want = sci(&fresh, S::SCI_POINTXFROMPOSITION, 0, pos);
-            QVERIFY2(x == want, qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
-                                               .arg(QLatin1String(after))
-                                               .arg(pos)
-                                               .arg(x)
-                                               .arg(want)));
+            QVERIFY2(x == want,
+                qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
+                               .arg(QLatin1String(after))
+                               .arg(pos)
+                               .arg(x)
+                               .arg(want)));
         }
     };
     // Each sampled position keeps its x when the editor lays the whole line out again (setting a
@@ -552,11 +565,12 @@ void TestLongLine::editedLayout()
         sci(&editor, S::SCI_SETTABWIDTH, static_cast<unsigned long>(sci(&editor, S::SCI_GETTABWIDTH)));
         for (qsizetype i = 0; i < sampled.size(); ++i) {
             const long want = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, sampled.at(i));
-            QVERIFY2(xs.at(i) == want, qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
-                                                      .arg(QLatin1String(after))
-                                                      .arg(sampled.at(i))
-                                                      .arg(xs.at(i))
-                                                      .arg(want)));
+            QVERIFY2(xs.at(i) == want,
+                qPrintable(QStringLiteral("after %1: x of %2 is %3, laid out afresh %4")
+                               .arg(QLatin1String(after))
+                               .arg(sampled.at(i))
+                               .arg(xs.at(i))
+                               .arg(want)));
         }
     };
 
