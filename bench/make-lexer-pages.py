@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Pages that drive the HTML lexer through its states, for bench/compare-colours.sh.
 
-    python3 bench/make-lexer-pages.py OUTDIR
+    python3 bench/make-lexer-pages.py OUTDIR [COUNT [SIZE]]
 
-writes, from a fixed seed:
+writes, from a fixed seed, COUNT (6) pages of each kind of some SIZE (300,000) bytes:
 - mixed-N.html: well-formed pieces (PHP with strings, heredocs and comments, scripts in JavaScript,
   VBScript and Python, styles, comments, CDATA, SGML, ASP, entities, attributes with double, single
   and no quotes, CRLF and lone CR line ends, UTF-8) in random order, on lines of their own;
+- php-N.html: mostly PHP (words, strings in both quotes with escapes, comments, heredocs,
+  blanks, PHP within attributes and scripts);
 - fuzz-N.html: random runs of the tokens the lexer reacts to, well-formed or not;
-- the same two kinds with every line end taken out (one line of some 300 KB, where the lexer
-  records places to start again within the line): *-oneline.html.
+- the same three kinds with every line end taken out (one line, where the lexer records places to
+  start again within a line of 64 KiB or more): *-oneline.html.
 """
 import os
 import random
@@ -44,6 +46,16 @@ PIECES = [
     '<svg><![CDATA[ x ]]><circle r="1"/></svg>\n',
 ]
 
+PHP = [
+    '<?php\n    $a = "x \\" y {$b} $c->d ${e}";  $f = \'g \\\' h\';  // line ? % comment\n    /* multi * / line\n */ # hash\n?>\n',
+    '<?php  if ($x >= 10 && $y !== null) {   echo strtolower( $s ) . \'?\' . "%"; }  ?>\n',
+    '<?php\n\tfunction f($a, $b = 3.5e-2) { return $a <=> $b; }\n\t$h = <<<EOT\n  text $v {$w[1]}\nEOT;\n?>\n',
+    '<?php echo "unterminated ?> back in html"; ?> <b>after</b>\n',
+    '<p title="<?php echo \'a\'; ?>">  <?php  foreach ($list as $k => $v):  ?>  <li><?= $v ?></li>  <?php endforeach; ?>\n',
+    '<?php /* ends at ?> */ $x = 1; // comment ?> html\n',
+    '<script>var p = "<?php echo $js; ?>";</script>\n',
+]
+
 TOKENS = [
     '<', '>', '</', '/>', '<?php ', '<?', '?>', '<?=', '<%', '%>', '<%@', '<%--', '--%>', "'", '"', '`',
     '<!--', '-->', '--', '<!', '<![CDATA[', ']]>', '[', ']', '\n', '\r\n', '\r', ' ', '\t', '  ',
@@ -60,6 +72,16 @@ def mixed(rng, size):
     n = 0
     while n < size:
         piece = rng.choice(PIECES)
+        out.append(piece)
+        n += len(piece)
+    return ''.join(out)
+
+
+def php(rng, size):
+    out = []
+    n = 0
+    while n < size:
+        piece = rng.choice(PHP if rng.random() < 0.7 else PIECES)
         out.append(piece)
         n += len(piece)
     return ''.join(out)
@@ -83,10 +105,12 @@ def write(path, text):
 def main():
     outdir = sys.argv[1]
     os.makedirs(outdir, exist_ok=True)
+    count = int(sys.argv[2]) if len(sys.argv) > 2 else 6
+    size = int(sys.argv[3]) if len(sys.argv) > 3 else 300_000
     rng = random.Random(20270104)
-    for i in range(6):
-        for kind, make in (('mixed', mixed), ('fuzz', fuzz)):
-            text = make(rng, 300_000)
+    for i in range(count):
+        for kind, make in (('mixed', mixed), ('fuzz', fuzz), ('php', php)):
+            text = make(rng, size)
             write(os.path.join(outdir, f'{kind}-{i}.html'), text)
             one = text.replace('\r\n', ' ').replace('\n', ' ').replace('\r', ' ')
             write(os.path.join(outdir, f'{kind}-{i}-oneline.html'), one)
