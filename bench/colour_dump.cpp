@@ -4,11 +4,12 @@
 //   colour_dump FILE OUT [--fold] [--slices N]
 //   colour_dump_packaged FILE OUT [--fold]
 //
-// loads FILE into a bare editor with the HTML lexer, colours it from scratch (or, with --slices, a
-// piece of about N bytes at a time from the start of the line where the colouring stopped to the
-// end of a line or, on a line of 64 KiB or more, within it, as the background colouring does) and writes to OUT every style byte, then every line's state and fold level (32 bits each).
-// With --fold the lexer records fold levels, as it does unless told not to; without it, as the
-// editor sets it, it does not. The same source is compiled against both libraries.
+// loads FILE into a bare editor with the HTML lexer, colours it from scratch (or, with --slices,
+// a piece of about N bytes at a time from the start of the line where the colouring stopped to
+// the end of a line or, on a line of 64 KiB or more, within it, as the background colouring does)
+// and writes to OUT every style byte, then every line's state and fold level (32 bits each). With
+// --fold the lexer records fold levels, as it does unless told not to; without it, as the editor
+// sets it, it does not. The same source is compiled against both libraries.
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -56,6 +57,29 @@ QByteArray dump(QsciScintilla &editor)
     }
     return out;
 }
+
+// Colours the whole text a piece of about `slice` bytes at a time, as the background colouring
+// does: from the start of the line where the colouring stopped (the component starts again within
+// a long line where it can) to the end of a line, or within a line of 64 KiB or more.
+void colourInSlices(QsciScintilla &editor, long slice)
+{
+    const long n = sci(editor, S::SCI_GETLENGTH);
+    for (long styled = sci(editor, S::SCI_GETENDSTYLED); styled < n;) {
+        const long from = sci(editor, S::SCI_POSITIONFROMLINE, sci(editor, S::SCI_LINEFROMPOSITION, styled));
+        long to = std::min(n, styled + slice);
+        const long last = sci(editor, S::SCI_LINEFROMPOSITION, to);
+        const long lastStart = sci(editor, S::SCI_POSITIONFROMLINE, last);
+        const long lastEnd = sci(editor, S::SCI_POSITIONFROMLINE, last + 1);
+        if (lastEnd - lastStart < 64 << 10) {
+            to = std::max(lastEnd, to);
+        }
+        sci(editor, S::SCI_COLOURISE, from, to);
+        if (sci(editor, S::SCI_GETENDSTYLED) <= styled) {
+            sci(editor, S::SCI_COLOURISE, from, -1);
+        }
+        styled = sci(editor, S::SCI_GETENDSTYLED);
+    }
+}
 }
 
 int main(int argc, char *argv[])
@@ -80,25 +104,7 @@ int main(int argc, char *argv[])
     editor.SendScintilla(S::SCI_APPENDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     const long n = sci(editor, S::SCI_GETLENGTH);
     if (slice > 0) {
-        for (long styled = sci(editor, S::SCI_GETENDSTYLED); styled < n;) {
-            // From the start of the line, as the editor asks (the component starts again within a
-            // long line where it can).
-            const long from = sci(editor, S::SCI_POSITIONFROMLINE, sci(editor, S::SCI_LINEFROMPOSITION, styled));
-            // To the end of a line, or within a line of 64 KiB or more.
-            long to = std::min(n, styled + slice);
-            const long last = sci(editor, S::SCI_LINEFROMPOSITION, to);
-            const long lastStart = sci(editor, S::SCI_POSITIONFROMLINE, last);
-            const long lastEnd = sci(editor, S::SCI_POSITIONFROMLINE, last + 1);
-            if (lastEnd - lastStart < 64 << 10) {
-                to = std::max(lastEnd, to);
-            }
-            sci(editor, S::SCI_COLOURISE, from, to);
-            const long now = sci(editor, S::SCI_GETENDSTYLED);
-            if (now <= styled) {
-                sci(editor, S::SCI_COLOURISE, from, -1);
-            }
-            styled = sci(editor, S::SCI_GETENDSTYLED);
-        }
+        colourInSlices(editor, slice);
     } else {
         sci(editor, S::SCI_COLOURISE, 0, -1);
     }
