@@ -15,7 +15,11 @@ enum MoveMode { Move, Extend, Column };
 
 void DocumentEditor::keyPressEvent(QKeyEvent *e)
 {
-    busyOnLongLine();
+    // Text typed on a long line is laid out again only where it went in, in a few milliseconds:
+    // a busy cursor would only flicker. Other keys may lay the line out whole (a line end, a paste).
+    if (!typesText(e)) {
+        busyOnLongLine();
+    }
     const int action = actionForKey(e->key(), e->modifiers());
     if (action < 0 && typeAhead(e)) {
         e->accept();

@@ -90,7 +90,6 @@ void DocumentEditor::applyTypedAhead()
         return;
     }
     const QByteArray text = std::exchange(m_typedAhead, QByteArray());
-    busyOnLongLine();
     insertAtCaret(text);
     settle();
 }

@@ -428,19 +428,24 @@ void TestLongLine::caretColumn()
 void TestLongLine::busyCursor_data()
 {
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("key");
     QTest::addColumn<bool>("busy");
     const QByteArray longLine = QByteArray("<p>x</p>").repeated(1 << 18); // 2 MB
     const QByteArray shortLines = QByteArray("<p>x</p>\n").repeated(200);
-    QTest::newRow("caret on a line of 2 MB") << longLine << true;
-    QTest::newRow("short lines") << shortLines << false;
-    QTest::newRow("a long line on screen") << "first\n" + longLine + "\nlast" << true;
-    QTest::newRow("a long line far below") << shortLines + longLine << false;
+    QTest::newRow("a line end on a line of 2 MB") << longLine << int(Qt::Key_Return) << true;
+    QTest::newRow("typing on a line of 2 MB") << longLine << int(Qt::Key_A) << false;
+    QTest::newRow("short lines") << shortLines << int(Qt::Key_Return) << false;
+    QTest::newRow("a long line on screen") << "first\n" + longLine + "\nlast" << int(Qt::Key_Return) << true;
+    QTest::newRow("a long line far below") << shortLines + longLine << int(Qt::Key_Return) << false;
 }
 
-// A key on a line of megabytes shows a busy cursor until the editor has painted, and only there.
+// A key that may lay out a line of megabytes again whole (a line end) shows a busy cursor until
+// the editor has painted, and only there; text typed there is laid out again only where it went
+// in, without one.
 void TestLongLine::busyCursor()
 {
     QFETCH(QByteArray, text);
+    QFETCH(int, key);
     QFETCH(bool, busy);
     DocumentEditor editor;
     editor.resize(800, 400);
@@ -463,13 +468,13 @@ void TestLongLine::busyCursor()
         }
     } watch;
     editor.viewport()->installEventFilter(&watch);
-    QTest::keyClick(&editor, Qt::Key_A);
+    QTest::keyClick(&editor, Qt::Key(key));
     QCOMPARE(QApplication::overrideCursor() != nullptr, busy);
     QCoreApplication::processEvents();
     editor.viewport()->repaint();
     QCOMPARE(watch.shape, busy ? int(Qt::WaitCursor) : -1);
     QVERIFY(!QApplication::overrideCursor());
-    QCOMPARE(editor.bytesRange(0, 1), QByteArray("a"));
+    QCOMPARE(editor.bytesRange(0, 1), key == Qt::Key_A ? QByteArray("a") : QByteArray("\n"));
 }
 
 // Shown with a line of megabytes in view, the editor paints at once under a busy cursor, before
