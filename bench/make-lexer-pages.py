@@ -67,34 +67,27 @@ TOKENS = [
 ]
 
 
-def mixed(rng, size):
+def tokens(rng, size, pick):
+    """Pieces chosen by pick(rng) until there are size characters or more."""
     out = []
     n = 0
     while n < size:
-        piece = rng.choice(PIECES)
+        piece = pick(rng)
         out.append(piece)
         n += len(piece)
     return ''.join(out)
+
+
+def mixed(rng, size):
+    return tokens(rng, size, lambda r: r.choice(PIECES))
 
 
 def php(rng, size):
-    out = []
-    n = 0
-    while n < size:
-        piece = rng.choice(PHP if rng.random() < 0.7 else PIECES)
-        out.append(piece)
-        n += len(piece)
-    return ''.join(out)
+    return tokens(rng, size, lambda r: r.choice(PHP if r.random() < 0.7 else PIECES))
 
 
 def fuzz(rng, size):
-    out = []
-    n = 0
-    while n < size:
-        token = rng.choice(TOKENS)
-        out.append(token)
-        n += len(token)
-    return ''.join(out)
+    return tokens(rng, size, lambda r: r.choice(TOKENS))
 
 
 def write(path, text):
