@@ -409,6 +409,8 @@ void DocumentEditor::insertAtCaret(const QByteArray &text)
 {
     SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(text.size()), text.constData());
     SendScintilla(SCI_CHOOSECARETX);
+    // As typing does, the view follows the caret (adding text alone leaves it where it was).
+    SendScintilla(SCI_SCROLLCARET);
 }
 
 void DocumentEditor::setLineEnd(LineEnd lineEnd)

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void busyCursor();
     void firstPaint();
     void typingAhead();
+    void caretInView_data();
+    void caretInView();
     void gapAtCaret();
     void measureCache();
 
@@ -519,6 +521,40 @@ void TestLongLine::firstPaint()
 // go in together, as one edit that the line is laid out once for; undo takes them out with the
 // typing before them, as it does keys typed one by one. A key with an action, a click or a
 // shortcut puts in what was typed before it first.
+void TestLongLine::caretInView_data()
+{
+    QTest::addColumn<int>("units");
+    QTest::newRow("a line of 40 KB") << 5000;
+    // Typed ahead: the keys go in together at the next turn of the event loop.
+    QTest::newRow("a line of 2 MB") << (1 << 18);
+}
+
+// Typing at the end of a long line, the view follows the caret as on any line.
+void TestLongLine::caretInView()
+{
+    QFETCH(int, units);
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.loadBytes(QByteArray("<p>x</p>").repeated(units));
+    editor.viewport()->repaint();
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    editor.viewport()->repaint();
+    const long endX = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, static_cast<long>(units * 8));
+    QVERIFY2(endX > 0 && endX < editor.viewport()->width(), qPrintable(QStringLiteral("x %1").arg(endX)));
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(&editor, Qt::Key_W);
+        QCoreApplication::processEvents();
+        editor.viewport()->repaint();
+        const long caret = sci(&editor, S::SCI_GETCURRENTPOS);
+        QCOMPARE(caret, units * 8 + i + 1);
+        const long x = sci(&editor, S::SCI_POINTXFROMPOSITION, 0, static_cast<long>(caret));
+        QVERIFY2(x > 0 && x < editor.viewport()->width(), qPrintable(QStringLiteral("key %1: x %2").arg(i).arg(x)));
+    }
+}
+
 void TestLongLine::typingAhead()
 {
     DocumentEditor editor;
