@@ -24,13 +24,38 @@ constexpr qint64 kBudgetMs = 9000;
 // four bytes, invalid bytes, control characters, a pair some fonts join ("fi"), PHP blocks with
 // strings and comments, comments (one with "<?" in it), a script, a style, CDATA, entities.
 const QList<QByteArray> kPieces = {
-    "<p class=\"a\">", "</p>", "<b>", "</b>", "\t", "\t\t", " ", "office fi ", "caf\xc3\xa9 ",
-    "\xe6\x97\xa5\xe6\x9c\xac", "\xf0\x9f\x98\x80", "\xff", "\xc3", "\x01", "\x1b", "\xc2\x85", "\xe2\x80\xa8",
-    "<div id='x' data-v=\"<?php echo $a; ?>\">", "</div>", "<?php $x = 'a' . \"b{$y}\"; /* c */ echo $x; # d ?>",
-    "<?php\tfunction f($a) { return \"s\\\"q\"; } // e ?>", "<!-- c <? x ?> -- -->", "<!---->",
-    "<script>var s = 'x'; /* c */ if (a < b) { s += \"<b>\"; }</script>", "<style>p { color: red; }</style>",
-    "&amp; &#x41; ", "<![CDATA[ x < y ]]>", "<input value='v' disabled>", "<a href=\"/x?a=1&b=2\">l</a>",
-    "<?= $v ?>", "<? echo 1 ?>", "text and more text ",
+    "<p class=\"a\">",
+    "</p>",
+    "<b>",
+    "</b>",
+    "\t",
+    "\t\t",
+    " ",
+    "office fi ",
+    "caf\xc3\xa9 ",
+    "\xe6\x97\xa5\xe6\x9c\xac",
+    "\xf0\x9f\x98\x80",
+    "\xff",
+    "\xc3",
+    "\x01",
+    "\x1b",
+    "\xc2\x85",
+    "\xe2\x80\xa8",
+    "<div id='x' data-v=\"<?php echo $a; ?>\">",
+    "</div>",
+    "<?php $x = 'a' . \"b{$y}\"; /* c */ echo $x; # d ?>",
+    "<?php\tfunction f($a) { return \"s\\\"q\"; } // e ?>",
+    "<!-- c <? x ?> -- -->",
+    "<!---->",
+    "<script>var s = 'x'; /* c */ if (a < b) { s += \"<b>\"; }</script>",
+    "<style>p { color: red; }</style>",
+    "&amp; &#x41; ",
+    "<![CDATA[ x < y ]]>",
+    "<input value='v' disabled>",
+    "<a href=\"/x?a=1&b=2\">l</a>",
+    "<?= $v ?>",
+    "<? echo 1 ?>",
+    "text and more text ",
 };
 
 // A line of at least `bytes`, with runs of plain text and a comment and PHP longer than 4 KiB.
@@ -251,8 +276,8 @@ void TestRandomEdits::typeText()
         }
         const long from = sci(editor, S::SCI_GETSELECTIONSTART);
         const long to = sci(editor, S::SCI_GETSELECTIONEND);
-        const long lineEnd
-            = sci(editor, S::SCI_GETLINEENDPOSITION, sci(editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)));
+        const long lineEnd = sci(
+            editor, S::SCI_GETLINEENDPOSITION, sci(editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)));
         const bool over = sci(editor, S::SCI_GETOVERTYPE) && from == to && caret < lineEnd;
         QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, text, Qt::NoModifier);
         QCoreApplication::processEvents();
@@ -287,7 +312,8 @@ void TestRandomEdits::erase(bool back)
     const long to = sci(editor, S::SCI_GETSELECTIONEND);
     const bool column = sci(editor, S::SCI_GETSELECTIONS) > 1 || sci(editor, S::SCI_SELECTIONISRECTANGLE);
     key(back ? Qt::Key_Backspace : Qt::Key_Delete);
-    m_done += QStringLiteral(" | %1 at %2").arg(back ? QStringLiteral("Backspace") : QStringLiteral("Delete")).arg(caret);
+    m_done
+        += QStringLiteral(" | %1 at %2").arg(back ? QStringLiteral("Backspace") : QStringLiteral("Delete")).arg(caret);
     const qsizetype removed = m_model.size() - editor->length();
     if (column) {
         QVERIFY(removed >= 0);
@@ -413,7 +439,8 @@ void TestRandomEdits::replaceMany()
     int count = 0;
     for (; count < 150 && (at = m_model.indexOf(pattern, at)) >= 0; ++count) {
         sci(editor, S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), static_cast<long>(at + pattern.size()));
-        editor->SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(replacement.size()), replacement.constData());
+        editor->SendScintilla(
+            S::SCI_REPLACETARGET, static_cast<uintptr_t>(replacement.size()), replacement.constData());
         m_model.replace(at, pattern.size(), replacement);
         at += replacement.size();
     }
@@ -444,11 +471,13 @@ void TestRandomEdits::moveAround()
     } else if (pick < 7) {
         key(Qt::Key_Insert);
     } else if (pick < 9) {
-        const long line = sci(editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_model.indexOf("<body>\n") + 7));
+        const long line
+            = sci(editor, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(m_model.indexOf("<body>\n") + 7));
         const long start = sci(editor, S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         const long end = sci(editor, S::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
         const long near = sci(editor, S::SCI_GETCURRENTPOS) + m_rng.bounded(-3000, 3000);
-        const long pos = m_rng.bounded(3) ? std::clamp(near, start, end) : start + m_rng.bounded(static_cast<int>(end - start + 1));
+        const long pos = m_rng.bounded(3) ? std::clamp(near, start, end)
+                                          : start + m_rng.bounded(static_cast<int>(end - start + 1));
         editor->placeCaret(pos);
     } else {
         sci(editor, S::SCI_SETXOFFSET, static_cast<unsigned long>(m_rng.bounded(200000)));
@@ -520,11 +549,12 @@ void TestRandomEdits::check(bool whole)
     sci(editor, S::SCI_SETTABWIDTH, static_cast<unsigned long>(sci(editor, S::SCI_GETTABWIDTH)));
     for (qsizetype i = 0; i < positions.size(); ++i) {
         const long x = sci(editor, S::SCI_POINTXFROMPOSITION, 0, positions.at(i));
-        QVERIFY2(x == xs.at(i), qPrintable(QStringLiteral("x of %1 is %2, laid out afresh %3, after%4")
-                                               .arg(positions.at(i))
-                                               .arg(xs.at(i))
-                                               .arg(x)
-                                               .arg(done)));
+        QVERIFY2(x == xs.at(i),
+            qPrintable(QStringLiteral("x of %1 is %2, laid out afresh %3, after%4")
+                           .arg(positions.at(i))
+                           .arg(xs.at(i))
+                           .arg(x)
+                           .arg(done)));
     }
     if (whole) {
         QTRY_COMPARE_WITH_TIMEOUT(sci(editor, S::SCI_GETENDSTYLED), editor->length(), 30'000);
@@ -532,10 +562,8 @@ void TestRandomEdits::check(bool whole)
     const Scratch scratch = scratchColours(m_model);
     const long styled = std::min(sci(editor, S::SCI_GETENDSTYLED), scratch.limit);
     const qsizetype differ = firstDifference(styles(editor).left(styled), scratch.styles.left(styled));
-    QVERIFY2(differ == -1, qPrintable(QStringLiteral("styles differ at %1 (styled to %2), after%3")
-                                          .arg(differ)
-                                          .arg(styled)
-                                          .arg(done)));
+    QVERIFY2(differ == -1,
+        qPrintable(QStringLiteral("styles differ at %1 (styled to %2), after%3").arg(differ).arg(styled).arg(done)));
 }
 
 QTEST_MAIN(TestRandomEdits)
