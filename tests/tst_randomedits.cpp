@@ -170,7 +170,7 @@ private:
     std::unique_ptr<DocumentEditor> m_editor;
     QRandomGenerator m_rng;
     QByteArray m_model;
-    QList<QByteArray> m_redo; // the texts redo gives back, last first
+    QList<QByteArray> m_redo; // the texts before the undos not redone yet: a redo follows one
     QString m_done; // the edits since the last check, for the failure message
 };
 
