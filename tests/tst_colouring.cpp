@@ -52,6 +52,7 @@ private Q_SLOTS:
     void longLine();
     void jumpBeforeColouring_data();
     void jumpBeforeColouring();
+    void editFarThenKey();
 };
 
 void TestColouring::inTheBackground()
@@ -178,6 +179,36 @@ void TestColouring::jumpBeforeColouring()
     QVERIFY(sci(&editor, S::SCI_GETENDSTYLED) < editor.length() / 2);
     QTRY_COMPARE_WITH_TIMEOUT(sci(&editor, S::SCI_GETENDSTYLED), editor.length(), 60'000);
     QCOMPARE(firstDifference(styles(&editor), scratchStyles(text + "<b>x</b>")), -1);
+}
+
+// An edit far along a line of tens of kilobytes that nothing colours yet (the program's, out of
+// view: here the end of a comment taken out) and then a key near the line's start: the colours after
+// the far edit are those of colouring from scratch too (the comment goes on to the end).
+void TestColouring::editFarThenKey()
+{
+    DocumentEditor editor;
+    editor.setSyntax(QStringLiteral("html"));
+    editor.resize(800, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QByteArray text = "<html>\n" + QByteArray("<b>x</b> ").repeated(10000) + "<!-- "
+        + QByteArray("a comment ").repeated(400) + "-->\n<p>after\tthe line</p>\n";
+    editor.loadBytes(text);
+    editor.setFocus();
+    editor.placeCaret(20);
+    editor.viewport()->repaint();
+    QTRY_COMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
+    const long at = static_cast<long>(text.indexOf("-->"));
+    sci(&editor, S::SCI_SETTARGETRANGE, static_cast<unsigned long>(at), at + 3);
+    editor.SendScintilla(S::SCI_REPLACETARGET, static_cast<uintptr_t>(0), "");
+    editor.settle();
+    text.remove(at, 3);
+    QTest::keyClick(&editor, Qt::Key_A);
+    text.insert(20, 'a');
+    editor.viewport()->repaint();
+    QTRY_COMPARE(sci(&editor, S::SCI_GETENDSTYLED), editor.length());
+    QCOMPARE(firstDifference(editor.bytes(), text), -1);
+    QCOMPARE(firstDifference(styles(&editor), scratchStyles(text)), -1);
 }
 
 QTEST_MAIN(TestColouring)
