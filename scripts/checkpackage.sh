@@ -39,7 +39,9 @@ version=$(env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/vellumark --version)
 # The manual page (unless the system is set to leave manual pages out, as container images are).
 manual=ok
 if [ -e /usr/share/man/man1/vellumark.1.gz ] && command -v man >/dev/null; then
-    man -P cat vellumark 2>/dev/null | grep -q "Validate the active document" || manual="man vellumark does not show the page"
+    # Read whole first: grep -q would stop at its match and leave man on a broken pipe.
+    page=$(man -P cat vellumark 2>/dev/null) || page=
+    grep -q "Validate the active document" <<<"$page" || manual="man vellumark does not show the page"
 fi
 "${apt_get[@]}" purge -y -qq vellumark
 [ "$version" = "Vellumark $(dpkg-deb -f "$package" Version)" ] || { echo "vellumark --version printed '$version'" >&2; exit 1; }

@@ -25,8 +25,12 @@ icon=$prefix/share/icons/hicolor/scalable/apps/vellumark.svg
 preview=$prefix/lib/vellumark/libvellumark_preview.so
 [ -f "$preview" ] || fail "no live preview library in lib/vellumark/"
 # Starting the program never loads the browser engine: only the preview library links it.
-ldd "$prefix/bin/vellumark" | grep -q WebEngine && fail "the program links the browser engine"
-ldd "$preview" | grep -q WebEngineWidgets || fail "the preview library does not link the browser engine"
+# (The lists are read whole first: grep -q stops reading at its first match, and ldd, still
+# writing, would end on a broken pipe, which pipefail counts as the pipeline failing.)
+program_libraries=$(ldd "$prefix/bin/vellumark")
+preview_libraries=$(ldd "$preview")
+grep -q WebEngine <<<"$program_libraries" && fail "the program links the browser engine"
+grep -q WebEngineWidgets <<<"$preview_libraries" || fail "the preview library does not link the browser engine"
 [ -f "$entry" ] || fail "no desktop entry"
 if [ -f "$build/share/vellumark/vnu.jar" ]; then
     cmp -s "$build/share/vellumark/vnu.jar" "$prefix/share/vellumark/vnu.jar" || fail "no vnu.jar in share/vellumark/"
