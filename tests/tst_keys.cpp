@@ -27,11 +27,33 @@ private Q_SLOTS:
     void unboundChordsTypeNothing();
     void smartTab_data();
     void smartTab();
+    void columnTypingThenEdit();
 
 private:
     long sci(unsigned int msg, unsigned long w = 0, long l = 0) const { return m_editor->SendScintilla(msg, w, l); }
     DocumentEditor *m_editor = nullptr;
 };
+
+// Text typed into a column selection leaves a caret on each of its lines. An edit the program
+// makes before them by itself (a replacement) moves the carets, and the caret the program reads
+// moves with them; the next key goes in at each of them.
+void TestKeys::columnTypingThenEdit()
+{
+    using S = QsciScintillaBase;
+    m_editor->loadBytes("abc\ndef\n");
+    m_editor->placeCaret(1);
+    QTest::keyClick(m_editor, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClicks(m_editor, QStringLiteral("X"));
+    QCOMPARE(m_editor->bytes(), QByteArray("aXbc\ndXef\n"));
+    QCOMPARE(sci(S::SCI_GETSELECTIONS), 2);
+    sci(S::SCI_SETTARGETRANGE, 0, 0);
+    sci(S::SCI_REPLACETARGET, 2, reinterpret_cast<long>("12"));
+    QCOMPARE(sci(S::SCI_GETSELECTIONS), 2);
+    const auto main = static_cast<unsigned long>(sci(S::SCI_GETMAINSELECTION));
+    QCOMPARE(sci(S::SCI_GETCURRENTPOS), sci(S::SCI_GETSELECTIONNCARET, main));
+    QTest::keyClicks(m_editor, QStringLiteral("y"));
+    QCOMPARE(m_editor->bytes(), QByteArray("12aXybc\ndXyef\n"));
+}
 
 void TestKeys::init()
 {
