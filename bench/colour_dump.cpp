@@ -10,6 +10,8 @@
 // and writes to OUT every style byte, then every line's state and fold level (32 bits each). With
 // --fold the lexer records fold levels, as it does unless told not to; without it, as the editor
 // sets it, it does not. The same source is compiled against both libraries.
+#include "tests/styledtext.h"
+
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -17,7 +19,6 @@
 #include <QFile>
 
 #include <cstdio>
-#include <vector>
 
 using S = QsciScintillaBase;
 
@@ -31,25 +32,9 @@ long sci(QsciScintillaBase &editor, unsigned int msg, unsigned long w = 0, long 
 // Every style byte, then each line's state and fold level.
 QByteArray dump(QsciScintilla &editor)
 {
-    const long n = sci(editor, S::SCI_GETLENGTH);
-    QByteArray out;
-    out.reserve(n + 8 * sci(editor, S::SCI_GETLINECOUNT));
-    constexpr long kChunk = 1 << 20;
-    std::vector<char> styled(2 * kChunk + 2);
-    struct {
-        long from;
-        long to;
-        char *text;
-    } range { 0, 0, styled.data() };
-    for (long from = 0; from < n; from += kChunk) {
-        range.from = from;
-        range.to = std::min(n, from + kChunk);
-        editor.SendScintilla(S::SCI_GETSTYLEDTEXT, 0UL, &range);
-        for (long i = 0; i < range.to - from; ++i) {
-            out.append(styled[2 * i + 1]);
-        }
-    }
+    QByteArray out = StyledText::styles(&editor);
     const long lines = sci(editor, S::SCI_GETLINECOUNT);
+    out.reserve(out.size() + 8 * lines);
     for (long line = 0; line < lines; ++line) {
         const qint32 values[2] = { static_cast<qint32>(sci(editor, S::SCI_GETLINESTATE, line)),
             static_cast<qint32>(sci(editor, S::SCI_GETFOLDLEVEL, line)) };
